@@ -1,0 +1,103 @@
+// The host's entry points: run places the Czech button and attaches the
+// online-status handler; stop takes out what the add-in put into the host.
+// Nothing here catches an exception: the host reports what escapes.
+#include "../update/splash_class.h"
+#include "handlers.h"
+#include "log.h"
+#include "vrelok.h"
+
+#if defined(_WIN32)
+#define VRELOK_EXPORT extern "C" __declspec(dllexport)
+#else
+#define VRELOK_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
+
+using namespace adsk::core;
+
+namespace vrelok {
+namespace {
+
+const char* const kCzechCommandId = "czechLanguageAddIn";
+const char* const kNewVersionCommandId = "newVerAddIn";
+const char* const kAddinsPanelId = "SolidScriptsAddinsPanel";
+const char* const kQuickAccessToolbarId = "QATRight";
+
+// The new-version button exists only when a newer version was found, so its
+// absence at stop is normal and not worth a message box.
+void removeIfPresent(const Ptr<Base>& item) {
+  if (Ptr<CommandDefinition> d = item) d->deleteMe();
+  else if (Ptr<ToolbarControl> c = item) c->deleteMe();
+}
+
+}  // namespace
+
+bool reportIfMissing(Ptr<Base> object) {
+  const bool present = static_cast<bool>(object);
+  object.reset();
+  if (present) return true;
+  if (app && ui) {
+    std::string description;
+    app->getLastError(&description);
+    ui->messageBox(description, "", OKButtonType, NoIconIconType);
+  }
+  return false;
+}
+
+bool run() {
+  app = Application::get();
+  if (!app) return false;
+
+  openLog();
+
+  ui = app->userInterface();
+  if (!ui) return false;
+
+  Ptr<ApplicationEvent> onlineStatus = app->onlineStatusChanged();
+  if (!onlineStatus) return false;
+  onlineStatus->add(&onlineStatusChangedHandler);
+
+  const std::string tooltip = toUtf8(u"Zaktivuje aktuální verzi českého prostředí");
+  Ptr<CommandDefinition> definition =
+      ui->commandDefinitions()->addButtonDefinition(kCzechCommandId, "Aktivace CZ", tooltip, "resources/Czech");
+  if (!reportIfMissing(definition)) return false;
+
+  Ptr<ToolbarPanel> panel = ui->allToolbarPanels()->itemById(kAddinsPanelId);
+  if (!reportIfMissing(panel)) return false;
+
+  Ptr<CommandControl> control = panel->controls()->addCommand(definition, "", true);
+  if (!reportIfMissing(control)) return false;
+  control->isPromoted(true);
+
+  Ptr<CommandCreatedEvent> created = definition->commandCreated();
+  if (!reportIfMissing(created)) return false;
+  return created->add(&cmdCreatedHandler);
+}
+
+bool stop() {
+  unregisterSplashWindowClass();
+
+  Ptr<ToolbarPanel> panel = ui->allToolbarPanels()->itemById(kAddinsPanelId);
+  if (!reportIfMissing(panel)) return false;
+
+  Ptr<CommandControl> control = panel->controls()->itemById(kCzechCommandId);
+  if (reportIfMissing(control)) control->deleteMe();
+  Ptr<CommandDefinition> definition = ui->commandDefinitions()->itemById(kCzechCommandId);
+  if (reportIfMissing(definition)) definition->deleteMe();
+
+  Ptr<Toolbar> quickAccess = app->userInterface()->toolbars()->itemById(kQuickAccessToolbarId);
+  if (!reportIfMissing(quickAccess)) return false;
+
+  removeIfPresent(ui->commandDefinitions()->itemById(kNewVersionCommandId));
+  Ptr<CommandControl> newVersionControl = quickAccess->controls()->itemById(kNewVersionCommandId);
+  removeIfPresent(newVersionControl);
+
+  ui.reset();
+  closeLog();
+  return true;
+}
+
+}  // namespace vrelok
+
+// The context text the host passes is not needed.
+VRELOK_EXPORT bool run(const char* /*context*/) { return vrelok::run(); }
+VRELOK_EXPORT bool stop(const char* /*context*/) { return vrelok::stop(); }

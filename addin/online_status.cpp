@@ -1,0 +1,19 @@
+// The first online report after loading is the add-in's one automatic moment
+// of work: install into a new host build, then ask for a newer localization.
+#include "handlers.h"
+#include "vrelok.h"
+
+using namespace adsk::core;
+
+namespace vrelok {
+
+void OnlineStatusChangedHandler::notify(const Ptr<ApplicationEventArgs>& eventArgs) {
+  if (!eventArgs) return;
+  if (eventArgs->isOffline()) return;
+  if (onlineWorkDone) return;
+  // Set before the work starts, so a report during a modal message box starts nothing.
+  onlineWorkDone = true;
+  // The installation and the version check are wired in here as they arrive.
+}
+
+}  // namespace vrelok

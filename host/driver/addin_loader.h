@@ -1,0 +1,36 @@
+#pragma once
+// Loads an add-in the way the host does and calls its entry points, reporting
+// an exception that escapes them as the host would.
+#include <memory>
+#include <string>
+
+#include "../../platform/platform.h"
+
+namespace fusionsim {
+
+class LoadedAddin {
+ public:
+  // folder: the add-in folder (the module inside is named after it), or the
+  // module file itself. Null and a reason in *error when it cannot be loaded.
+  static std::unique_ptr<LoadedAddin> load(const std::string& folder, std::string* error);
+
+  const std::string& name() const { return name_; }
+  const std::string& folder() const { return folder_; }
+  // The entry point's result; false when an exception escaped it.
+  bool run();
+  bool stop();
+
+  LoadedAddin() = default;
+
+ private:
+  using Entry = bool (*)(const char*);
+  bool call(Entry entry, const char* what);
+  platform::Module module_;
+  std::string name_, folder_;
+  Entry run_ = nullptr, stop_ = nullptr;
+};
+
+// The context text the host passes to run and stop.
+std::string addinContext(bool startup);
+
+}  // namespace fusionsim

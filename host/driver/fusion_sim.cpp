@@ -1,0 +1,269 @@
+// fusion-sim: a stand-in for the host application. Loads add-ins from their
+// folders, plays a scenario of user and host actions, prints what the host shows.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../platform/platform.h"
+#include "addin_loader.h"
+#include "adsk/core/Core.h"
+#include "fusionsim/Simulator.h"
+
+namespace {
+
+using fusionsim::LoadedAddin;
+
+const char* const kUsage =
+    "usage: fusion-sim [--cwd DIR] [--profile DIR] [-f FILE] [STEP...]\n"
+    "\n"
+    "Plays the steps in order; without steps it reads them from FILE or standard\n"
+    "input, one per line (a prompt is shown on a terminal). Steps:\n"
+    "  start FOLDER          load the add-in in FOLDER and call its run\n"
+    "  load FOLDER           load the add-in only\n"
+    "  run NAME              call run of a loaded add-in\n"
+    "  stop NAME             call stop\n"
+    "  unload NAME           unload the add-in's module\n"
+    "  online | offline      the host reports its connection state\n"
+    "  press COMMAND         the user presses the button of COMMAND\n"
+    "  html PALETTE ACTION DATA   the page in PALETTE sends a message\n"
+    "  answer ok|cancel|yes|no    the answer to the next message box\n"
+    "  fail OPERATION[:ID]   the host refuses OPERATION (see 'faults')\n"
+    "  text-command COMMAND RESULT  the host's answer to a text command\n"
+    "  cwd DIR               change the working directory (the running build)\n"
+    "  show                  the toolbars, panels, palettes and preferences\n"
+    "  faults                the operations 'fail' knows\n"
+    "  help                  this text\n"
+    "Exit status: 0, or 1 when an exception escaped an add-in or a step failed.\n";
+
+struct Step {
+  const char* name;
+  int arity;
+};
+const Step kSteps[] = {{"start", 1}, {"load", 1}, {"run", 1},    {"stop", 1},         {"unload", 1},
+                       {"online", 0}, {"offline", 0}, {"press", 1}, {"html", 3},     {"answer", 1},
+                       {"fail", 1},  {"text-command", 2}, {"cwd", 1}, {"show", 0}, {"faults", 0},
+                       {"help", 0},  {"quit", 0}};
+
+int arityOf(const std::string& name) {
+  for (const Step& s : kSteps)
+    if (name == s.name) return s.arity;
+  return -1;
+}
+
+// Splits a line into words; double quotes group, \" and \\ escape inside them.
+std::vector<std::string> splitWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false, quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (quoted) {
+      if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) word += line[++i];
+      else if (c == '"') quoted = false;
+      else word += c;
+    } else if (c == '"') {
+      quoted = inWord = true;
+    } else if (c == ' ' || c == '\t' || c == '\r') {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else if (c == '#' && !inWord) {
+      break;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  return words;
+}
+
+class Session {
+ public:
+  bool failed = false;
+  bool quit = false;
+
+  void play(const std::vector<std::string>& step) {
+    std::string echo;
+    for (const auto& w : step) echo += (echo.empty() ? "" : " ") + (w.find(' ') != std::string::npos ? "\"" + w + "\"" : w);
+    std::cout << "> " << echo << std::endl;
+    const std::string& s = step[0];
+    const int arity = arityOf(s);
+    if (arity < 0) return error("unknown step '" + s + "' (try 'help')");
+    if (static_cast<int>(step.size()) - 1 != arity)
+      return error("'" + s + "' takes " + std::to_string(arity) + " argument(s)");
+    if (s == "start" || s == "load") {
+      LoadedAddin* a = load(step[1]);
+      if (a && s == "start") result(a->name() + ".run", a->run());
+    } else if (s == "run" || s == "stop") {
+      if (auto* a = find(step[1])) result(a->name() + "." + s, s == "run" ? a->run() : a->stop());
+    } else if (s == "unload") {
+      if (find(step[1])) {
+        addins_.erase(step[1]);
+        say("unloaded " + step[1]);
+      }
+    } else if (s == "online" || s == "offline") {
+      fusionsim::reportOnline(s == "online");
+    } else if (s == "press") {
+      if (!fusionsim::press(step[1])) error("there is no button of the command " + step[1]);
+    } else if (s == "html") {
+      if (!fusionsim::sendHtml(step[1], step[2], step[3])) error("there is no palette " + step[1]);
+    } else if (s == "answer") {
+      answer(step[1]);
+    } else if (s == "fail") {
+      size_t colon = step[1].find(':');
+      std::string op = step[1].substr(0, colon);
+      bool known = false;
+      for (const auto& f : fusionsim::knownFaults()) known = known || f == op;
+      if (!known) return error("unknown operation '" + op + "' (try 'faults')");
+      fusionsim::fail(op, colon == std::string::npos ? std::string() : step[1].substr(colon + 1));
+    } else if (s == "text-command") {
+      fusionsim::setTextCommandResult(step[1], step[2]);
+    } else if (s == "cwd") {
+      if (!platform::setCurrentDirectory(step[1])) error("cannot change the working directory to " + step[1]);
+      else say("working directory: " + platform::currentDirectory());
+    } else if (s == "show") {
+      for (const auto& line : fusionsim::describe()) say(line);
+    } else if (s == "faults") {
+      for (const auto& f : fusionsim::knownFaults()) say(f);
+    } else if (s == "help") {
+      std::cout << kUsage;
+    } else if (s == "quit") {
+      quit = true;
+    }
+  }
+
+  void unloadAll() {
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) addins_.erase(*it);
+  }
+
+ private:
+  static void say(const std::string& line) { std::cout << "  " << line << std::endl; }
+  void error(const std::string& what) {
+    failed = true;
+    std::cout << "  error: " << what << std::endl;
+  }
+  static void result(const std::string& call, bool value) {
+    say(call + " returned " + (value ? "true" : "false"));
+  }
+
+  LoadedAddin* load(const std::string& folder) {
+    std::string why;
+    auto addin = LoadedAddin::load(folder, &why);
+    if (!addin) {
+      error(why);
+      return nullptr;
+    }
+    const std::string name = addin->name();
+    if (addins_.count(name)) {
+      error(name + " is already loaded");
+      return nullptr;
+    }
+    say("loaded " + name + " from " + addin->folder());
+    order_.push_back(name);
+    return (addins_[name] = std::move(addin)).get();
+  }
+
+  LoadedAddin* find(const std::string& name) {
+    auto it = addins_.find(name);
+    if (it == addins_.end()) {
+      error("no add-in " + name + " is loaded");
+      return nullptr;
+    }
+    return it->second.get();
+  }
+
+  void answer(const std::string& word) {
+    static const std::map<std::string, int> names = {
+        {"ok", adsk::core::DialogOK}, {"cancel", adsk::core::DialogCancel},
+        {"yes", adsk::core::DialogYes}, {"no", adsk::core::DialogNo}};
+    auto it = names.find(word);
+    if (it != names.end()) return fusionsim::queueAnswer(it->second);
+    char* end = nullptr;
+    long n = std::strtol(word.c_str(), &end, 10);
+    if (word.empty() || *end) return error("an answer is ok, cancel, yes, no or a number");
+    fusionsim::queueAnswer(static_cast<int>(n));
+  }
+
+  std::map<std::string, std::unique_ptr<LoadedAddin>> addins_;
+  std::vector<std::string> order_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::useUtf8Console();
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string script;
+  size_t i = 0;
+  for (; i < args.size() && args[i].rfind("-", 0) == 0; ++i) {
+    const std::string& a = args[i];
+    bool hasValue = i + 1 < args.size();
+    if ((a == "--cwd" || a == "--profile" || a == "-f") && !hasValue) {
+      std::cerr << "fusion-sim: " << a << " needs a value\n" << kUsage;
+      return 2;
+    }
+    if (a == "--cwd") {
+      if (!platform::setCurrentDirectory(args[++i])) {
+        std::cerr << "fusion-sim: cannot change the working directory to " << args[i] << "\n";
+        return 2;
+      }
+    } else if (a == "--profile") {
+      fusionsim::setProfile(args[++i]);
+    } else if (a == "-f") {
+      script = args[++i];
+    } else if (a == "-h" || a == "--help") {
+      std::cout << kUsage;
+      return 0;
+    } else {
+      std::cerr << "fusion-sim: unknown option " << a << "\n" << kUsage;
+      return 2;
+    }
+  }
+
+  fusionsim::reset();
+  fusionsim::setEffectSink([](const std::string& line) { std::cout << "  host: " << line << std::endl; });
+  Session session;
+
+  if (i < args.size()) {
+    while (i < args.size() && !session.quit) {
+      int arity = arityOf(args[i]);
+      size_t take = arity < 0 ? 1 : static_cast<size_t>(arity) + 1;
+      if (i + take > args.size()) take = args.size() - i;
+      session.play(std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i),
+                                            args.begin() + static_cast<std::ptrdiff_t>(i + take)));
+      i += take;
+    }
+  } else {
+    std::ifstream file;
+    if (!script.empty()) {
+      file.open(script);
+      if (!file) {
+        std::cerr << "fusion-sim: cannot read " << script << "\n";
+        return 2;
+      }
+    }
+    std::istream& in = script.empty() ? std::cin : file;
+    const bool prompt = script.empty() && platform::stdinIsTerminal();
+    if (prompt) std::cout << "fusion-sim: the host is up. Type 'help' for the steps, 'quit' to end.\n";
+    std::string line;
+    while (!session.quit) {
+      if (prompt) std::cout << "fusion-sim> " << std::flush;
+      if (!std::getline(in, line)) break;
+      auto words = splitWords(line);
+      if (!words.empty()) session.play(words);
+    }
+  }
+
+  session.unloadAll();
+  const int escaped = fusionsim::escapedExceptionCount();
+  if (escaped > 0) std::cout << "fusion-sim: " << escaped << " exception(s) escaped from add-ins\n";
+  if (session.failed) std::cout << "fusion-sim: a step failed\n";
+  return escaped > 0 || session.failed ? 1 : 0;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The thin operating-system layer. Paths and texts are UTF-8 everywhere; the
+// Windows implementation converts to UTF-16 at the API. The POSIX one maps the
+// same meaning as closely as it can.
+#include <memory>
+#include <string>
+
+namespace platform {
+
+std::string currentDirectory();
+bool setCurrentDirectory(const std::string& path);
+
+// Folder of the running executable (not of a loaded module).
+std::string executableDirectory();
+
+// Value of an environment variable; empty when unset.
+std::string environment(const std::string& name);
+
+bool isDirectory(const std::string& path);
+bool makeDirectories(const std::string& path);
+
+// A loaded code module (DLL / shared object), unloaded when destroyed.
+class Module {
+ public:
+  // Empty Module and a reason in *error when the module cannot be loaded.
+  static Module load(const std::string& path, std::string* error);
+  Module() = default;
+  Module(Module&&) noexcept;
+  Module& operator=(Module&&) noexcept;
+  ~Module();
+  Module(const Module&) = delete;
+  Module& operator=(const Module&) = delete;
+  explicit operator bool() const { return handle_ != nullptr; }
+  // Address of an exported symbol, or null.
+  void* symbol(const char* name) const;
+  void unload();
+
+ private:
+  void* handle_ = nullptr;
+};
+
+// File name ending of loadable modules: ".dll" or ".so".
+const char* moduleSuffix();
+
+bool stdinIsTerminal();
+// Console output takes UTF-8 bytes as they are.
+void useUtf8Console();
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "platform.h"
+
+namespace platform {
+
+std::string currentDirectory() {
+  std::vector<char> buf(PATH_MAX);
+  return getcwd(buf.data(), buf.size()) ? std::string(buf.data()) : std::string();
+}
+
+bool setCurrentDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
+
+std::string executableDirectory() {
+  std::vector<char> buf(PATH_MAX + 1);
+  ssize_t n = readlink("/proc/self/exe", buf.data(), PATH_MAX);
+  if (n <= 0) return std::string();
+  std::string path(buf.data(), static_cast<size_t>(n));
+  return path.substr(0, path.rfind('/'));
+}
+
+std::string environment(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
+  return v ? std::string(v) : std::string();
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool makeDirectories(const std::string& path) {
+  for (size_t pos = 1; pos <= path.size(); ++pos) {
+    if (pos != path.size() && path[pos] != '/') continue;
+    std::string part = path.substr(0, pos);
+    if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  }
+  return isDirectory(path);
+}
+
+Module Module::load(const std::string& path, std::string* error) {
+  Module m;
+  m.handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!m.handle_ && error) *error = dlerror();
+  return m;
+}
+Module::Module(Module&& o) noexcept : handle_(std::exchange(o.handle_, nullptr)) {}
+Module& Module::operator=(Module&& o) noexcept {
+  if (this != &o) {
+    unload();
+    handle_ = std::exchange(o.handle_, nullptr);
+  }
+  return *this;
+}
+Module::~Module() { unload(); }
+void* Module::symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
+void Module::unload() {
+  if (handle_) dlclose(std::exchange(handle_, nullptr));
+}
+
+const char* moduleSuffix() { return ".so"; }
+
+bool stdinIsTerminal() { return isatty(0) == 1; }
+void useUtf8Console() {}
+
+}  // namespace platform

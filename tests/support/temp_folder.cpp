@@ -1,0 +1,32 @@
+#include "temp_folder.h"
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() {
+  static std::atomic<int> counter{0};
+  auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  fs::path p = fs::temp_directory_path() /
+               ("vrelok-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+  fs::create_directories(p);
+  path_ = p.generic_u8string();
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  fs::remove_all(fs::u8path(path_), ignored);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(fs::u8path(path), std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool fileExists(const std::string& path) { return fs::is_regular_file(fs::u8path(path)); }
