@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the native build with sanitizers, then
+# the 64-bit and 32-bit Windows builds under Wine. Exits non-zero on any failure.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+bash scripts/setup.sh
+
+logs="$root/build/test-logs"
+mkdir -p "$logs"
+passed=0
+failed=0
+
+preset() {
+  local name=$1
+  echo "== $name: configure and build"
+  cmake --preset "$name" > "$logs/$name-configure.log" 2>&1 || { cat "$logs/$name-configure.log"; return 1; }
+  cmake --build --preset "$name"
+  echo "== $name: tests"
+  local rc=0
+  ctest --preset "$name" --parallel 2 2>&1 | tee "$logs/$name-ctest.log" || rc=$?
+  local line
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$logs/$name-ctest.log" | tail -n 1 || true)
+  if [ -n "$line" ]; then
+    local total fails
+    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+    fails=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+    passed=$((passed + total - fails))
+    failed=$((failed + fails))
+  fi
+  return $rc
+}
+
+status=0
+preset native || status=1
+
+scripts/wine-session start
+trap 'scripts/wine-session stop' EXIT
+preset win64 || status=1
+preset win32 || status=1
+
+echo
+echo "native, win64 and win32: $passed passed, $failed failed"
+exit $status
