@@ -5,12 +5,8 @@
 #include "handlers.h"
 #include "log.h"
 #include "vrelok.h"
+#include "module_export.h"
 
-#if defined(_WIN32)
-#define VRELOK_EXPORT extern "C" __declspec(dllexport)
-#else
-#define VRELOK_EXPORT extern "C" __attribute__((visibility("default")))
-#endif
 
 using namespace adsk::core;
 
@@ -38,7 +34,7 @@ bool reportIfMissing(Ptr<Base> object) {
   if (app && ui) {
     std::string description;
     app->getLastError(&description);
-    ui->messageBox(description, "", OKButtonType, NoIconIconType);
+    ui->messageBox(description, "", ButtonsOK, IconNone);
   }
   return false;
 }
@@ -99,5 +95,5 @@ bool stop() {
 }  // namespace vrelok
 
 // The context text the host passes is not needed.
-VRELOK_EXPORT bool run(const char* /*context*/) { return vrelok::run(); }
-VRELOK_EXPORT bool stop(const char* /*context*/) { return vrelok::stop(); }
+MODULE_EXPORT bool run(const char* /*context*/) { return vrelok::run(); }
+MODULE_EXPORT bool stop(const char* /*context*/) { return vrelok::stop(); }

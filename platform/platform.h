@@ -34,10 +34,21 @@ class Module {
   // Address of an exported symbol, or null.
   void* symbol(const char* name) const;
   void unload();
+  void* handle() const { return handle_; }
 
  private:
   void* handle_ = nullptr;
 };
+
+// Lets the shell open a file, folder or address (verb "open"); showCommand is
+// the Windows show mode (1 normal, 4 without activating). False when the shell
+// refused. Under the simulated host the call is recorded, not carried out.
+bool shellOpen(const std::string& file, int showCommand);
+
+// For the simulated host: the module's shell opens go to recorder instead of
+// the shell. False when the module makes no shell calls.
+using ShellOpenRecorder = void (*)(const char* verb, const char* file, int showCommand);
+bool interceptShellOpen(const Module& module, ShellOpenRecorder recorder);
 
 // File name ending of loadable modules: ".dll" or ".so".
 const char* moduleSuffix();

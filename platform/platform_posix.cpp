@@ -1,4 +1,6 @@
 #include <dlfcn.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +67,25 @@ void* Module::symbol(const char* name) const { return handle_ ? dlsym(handle_, n
 void Module::unload() {
   if (handle_) dlclose(std::exchange(handle_, nullptr));
 }
+
+extern "C" char** environ;
+
+bool shellOpen(const std::string& file, int showCommand) {
+  // The simulated host, when present, records shell opens (see interceptShellOpen).
+  using Recorder = void (*)(const char*, const char*, int);
+  if (auto hook = reinterpret_cast<Recorder>(dlsym(RTLD_DEFAULT, "fusionsim_shell_open"))) {
+    hook("open", file.c_str(), showCommand);
+    return true;
+  }
+  pid_t pid = 0;
+  char* const argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(file.c_str()), nullptr};
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Natively the recorder is found by name in the host process: nothing to patch.
+bool interceptShellOpen(const Module& module, ShellOpenRecorder /*recorder*/) { return static_cast<bool>(module); }
 
 const char* moduleSuffix() { return ".so"; }
 

@@ -20,7 +20,7 @@ bool endsWith(const std::string& s, const std::string& tail) {
 }  // namespace
 
 std::string addinContext(bool startup) {
-  return std::string("{\"IsApplicationStartup\":") + (startup ? "true" : "false") + ",\"Debugging\":false}";
+  return std::string("{\"startup\":") + (startup ? "true" : "false") + ",\"debugging\":false}";
 }
 
 std::unique_ptr<LoadedAddin> LoadedAddin::load(const std::string& folder, std::string* error) {
@@ -48,6 +48,8 @@ std::unique_ptr<LoadedAddin> LoadedAddin::load(const std::string& folder, std::s
     if (error) *error = modulePath + " does not export run and stop";
     return nullptr;
   }
+  // Links and folders the add-in opens are shown, not opened.
+  platform::interceptShellOpen(addin->module_, &fusionsim_shell_open);
   std::string file = lastPart(modulePath);
   addin->name_ = file.substr(0, file.size() - suffix.size());
   addin->folder_ = dir;

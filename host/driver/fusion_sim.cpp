@@ -181,8 +181,8 @@ class Session {
 
   void answer(const std::string& word) {
     static const std::map<std::string, int> names = {
-        {"ok", adsk::core::DialogOK}, {"cancel", adsk::core::DialogCancel},
-        {"yes", adsk::core::DialogYes}, {"no", adsk::core::DialogNo}};
+        {"ok", adsk::core::AnswerOK}, {"cancel", adsk::core::AnswerCancel},
+        {"yes", adsk::core::AnswerYes}, {"no", adsk::core::AnswerNo}};
     auto it = names.find(word);
     if (it != names.end()) return fusionsim::queueAnswer(it->second);
     char* end = nullptr;

@@ -6,7 +6,7 @@ namespace fusionsim {
 namespace {
 
 std::string notFound(const std::string& kind, const std::string& id) {
-  return "InternalValidationError : no " + kind + " with the id \"" + id + "\" was found";
+  return "no " + kind + " with the id \"" + id + "\" was found";
 }
 
 // Lookup of an item by id with the host's fault injection and last-error rules.
@@ -25,7 +25,7 @@ Item* lookUp(const char* operation, const std::string& kind, const List& items, 
 
 CommandCreatedEvent* SimCommandDefinition::commandCreated_raw() const {
   if (failing("CommandDefinition.commandCreated", id_)) {
-    setLastError(2, "InternalValidationError : the command-created event of \"" + id_ + "\" is not available");
+    setLastError(2, "the command-created event of \"" + id_ + "\" is not available");
     return nullptr;
   }
   return handOut(created_);
@@ -57,16 +57,16 @@ CommandDefinition* SimCommandDefinitions::addButtonDefinition_raw(const char* id
                                                                   const char* tooltip, const char* resourceFolder) {
   std::string sid = id ? id : "";
   if (sid.empty()) {
-    setLastError(3, "InternalValidationError : a command definition needs an id");
+    setLastError(3, "a command definition needs an id");
     return nullptr;
   }
   if (find(sid)) {
-    setLastError(3, "InternalValidationError : a command definition with the id \"" + sid + "\" already exists");
+    setLastError(3, "a command definition with the id \"" + sid + "\" already exists");
     effect("command definition refused: " + sid + " (the id exists)");
     return nullptr;
   }
   if (failing("CommandDefinitions.addButtonDefinition", sid)) {
-    setLastError(3, "InternalValidationError : the command definition \"" + sid + "\" could not be created");
+    setLastError(3, "the command definition \"" + sid + "\" could not be created");
     effect("command definition refused: " + sid);
     return nullptr;
   }
@@ -89,7 +89,7 @@ CommandDefinition* SimCommandDefinitions::item_raw(size_t index) const {
 
 CommandDefinition* SimCommand::parentCommandDefinition_raw() const {
   if (failing("Command.parentCommandDefinition", definition_->idText())) {
-    setLastError(2, "InternalValidationError : the command has no definition");
+    setLastError(2, "the command has no definition");
     return nullptr;
   }
   return handOut(definition_);
@@ -97,7 +97,7 @@ CommandDefinition* SimCommand::parentCommandDefinition_raw() const {
 
 CommandEvent* SimCommand::execute_raw() const {
   if (failing("Command.execute", definition_->idText())) {
-    setLastError(2, "InternalValidationError : the execute event is not available");
+    setLastError(2, "the execute event is not available");
     return nullptr;
   }
   return handOut(execute_);
@@ -107,7 +107,7 @@ CommandEvent* SimCommand::execute_raw() const {
 
 bool SimControl::deleteMe() { return owner_ && isValid() && owner_->removeItem(this); }
 bool SimHostControl::deleteMe() {
-  setLastError(3, "InternalValidationError : the host's own control \"" + id_ + "\" cannot be deleted");
+  setLastError(3, "the host's own control \"" + id_ + "\" cannot be deleted");
   return false;
 }
 
@@ -163,18 +163,18 @@ CommandControl* SimToolbarControls::addCommand_raw(CommandDefinition* definition
                                                    bool isBefore) {
   auto* def = dynamic_cast<SimCommandDefinition*>(definition);
   if (!def || !def->isValid()) {
-    setLastError(3, "InternalValidationError : a control needs a valid command definition");
+    setLastError(3, "a control needs a valid command definition");
     return nullptr;
   }
   const std::string id = def->idText();
   if (failing("ToolbarControls.addCommand", id)) {
-    setLastError(3, "InternalValidationError : the control \"" + id + "\" could not be added to the " + kind_);
+    setLastError(3, "the control \"" + id + "\" could not be added to the " + kind_);
     effect("control refused: " + where() + ": " + id);
     return nullptr;
   }
   for (const auto& c : items_)
     if (idOf(c) == id) {
-      setLastError(3, "InternalValidationError : the " + kind_ + " already has a control \"" + id + "\"");
+      setLastError(3, "the " + kind_ + " already has a control \"" + id + "\"");
       effect("control refused: " + where() + ": " + id + " (already there)");
       return nullptr;
     }
@@ -237,7 +237,7 @@ bool SimPalette::dockingState(int value) {
 
 HTMLEvent* SimPalette::incomingFromHTML_raw() const {
   if (failing("Palette.incomingFromHTML", id_)) {
-    setLastError(2, "InternalValidationError : the palette \"" + id_ + "\" has no HTML event");
+    setLastError(2, "the palette \"" + id_ + "\" has no HTML event");
     return nullptr;
   }
   return handOut(html_);
@@ -271,7 +271,7 @@ Palette* SimPalettes::add_raw(const char* id, const char* name, const char* html
                               bool showCloseButton, bool isResizable, int width, int height, bool useNewWebBrowser) {
   std::string sid = id ? id : "";
   if (sid.empty() || find(sid) || failing("Palettes.add", sid)) {
-    setLastError(3, "InternalValidationError : the palette \"" + sid + "\" could not be created");
+    setLastError(3, "the palette \"" + sid + "\" could not be created");
     effect("palette refused: " + sid);
     return nullptr;
   }

@@ -74,10 +74,10 @@ void loadPreferences() {
 
 const char* answerName(int a) {
   switch (a) {
-    case DialogOK: return "OK";
-    case DialogCancel: return "Cancel";
-    case DialogYes: return "Yes";
-    case DialogNo: return "No";
+    case AnswerOK: return "OK";
+    case AnswerCancel: return "Cancel";
+    case AnswerYes: return "Yes";
+    case AnswerNo: return "No";
     default: return "Error";
   }
 }
@@ -92,8 +92,12 @@ void effect(const std::string& line) {
 }
 
 void setLastError(int number, const std::string& description) {
+  // Written as the host writes its error texts: a sentence.
+  std::string text = description;
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  if (!text.empty() && text.back() != '.') text += '.';
   state().lastErrorNumber = number;
-  state().lastError = description;
+  state().lastError = text;
 }
 
 bool failing(const char* operation, const std::string& id) {
@@ -124,11 +128,11 @@ int nextAnswer(int buttons) {
     return a;
   }
   switch (buttons) {
-    case YesNoButtonType:
-    case YesNoCancelButtonType: return DialogNo;
-    case OKCancelButtonType:
-    case RetryCancelButtonType: return DialogCancel;
-    default: return DialogOK;
+    case ButtonsYesNo:
+    case ButtonsYesNoCancel: return AnswerNo;
+    case ButtonsOKCancel:
+    case ButtonsRetryCancel: return AnswerCancel;
+    default: return AnswerOK;
   }
 }
 
@@ -220,13 +224,13 @@ void reset() {
   s.ui = make<SimUserInterface>();
   s.definitions = make<SimCommandDefinitions>();
   s.toolbars = make<SimToolbars>();
-  s.toolbars->items = {make<SimToolbar>("QAT", std::vector<std::string>{"FileSubMenuCommand", "SaveCommand",
+  s.toolbars->items = {make<SimToolbar>("QAT", std::vector<std::string>{"NewDocumentCommand", "SaveDocumentCommand",
                                                                         "UndoCommand", "RedoCommand"}),
-                       make<SimToolbar>("QATRight", std::vector<std::string>{"JobStatusCommand", "HelpGroupCommand",
+                       make<SimToolbar>("QATRight", std::vector<std::string>{"NotificationCenterCommand", "HelpGroupCommand",
                                                                              "UserDisplayNameCommand"})};
   s.panels = make<SimPanels>();
-  s.panels->items = {make<SimPanel>("SolidCreatePanel", std::vector<std::string>{"ExtrudeCommand", "RevolveCommand"}),
-                     make<SimPanel>("SolidScriptsAddinsPanel", std::vector<std::string>{"ScriptsManagerCommand"})};
+  s.panels->items = {make<SimPanel>("ModelCreatePanel", std::vector<std::string>{"BoxCommand", "CylinderCommand"}),
+                     make<SimPanel>("SolidScriptsAddinsPanel", std::vector<std::string>{"AddinManagerCommand"})};
   s.palettes = make<SimPalettes>();
   s.onlineStatusChanged = make<SimApplicationEvent>("the online-status event", "ApplicationEvent.add", "");
   s.preferences = make<SimPreferences>();
@@ -343,6 +347,12 @@ extern "C" XI_CORE_API adsk::core::Application* adsk_core_Application_get() {
   if (!state().app) reset();
   if (failing("Application.get")) return nullptr;
   return handOut(state().app);
+}
+
+extern "C" XI_CORE_API void fusionsim_shell_open(const char* verb, const char* file, int showCommand) {
+  using namespace fusionsim;
+  effect("shell open: verb " + quoted(verb ? verb : "") + " file " + quoted(file ? file : "") + " show " +
+         std::to_string(showCommand));
 }
 
 extern "C" XI_CORE_API void DeallocateArrayInternal(char* text) { std::free(text); }

@@ -10,9 +10,9 @@ using namespace adsk::core;
 
 namespace {
 
-const std::vector<std::string> kPanelAsShipped = {"ScriptsManagerCommand"};
-const std::vector<std::string> kPanelWithButton = {"ScriptsManagerCommand", "czechLanguageAddIn"};
-const std::vector<std::string> kQuickAccessAsShipped = {"JobStatusCommand", "HelpGroupCommand",
+const std::vector<std::string> kPanelAsShipped = {"AddinManagerCommand"};
+const std::vector<std::string> kPanelWithButton = {"AddinManagerCommand", "czechLanguageAddIn"};
+const std::vector<std::string> kQuickAccessAsShipped = {"NotificationCenterCommand", "HelpGroupCommand",
                                                         "UserDisplayNameCommand"};
 
 class Vrelok : public AddinTest {
@@ -92,7 +92,7 @@ TEST_F(Vrelok, RunFailsAtEachMissingHostObject) {
     auto texts = messageTexts();
     if (f.message) {
       ASSERT_EQ(texts.size(), 1u);
-      EXPECT_NE(texts[0].find("InternalValidationError"), std::string::npos) << texts[0];
+      EXPECT_NE(texts[0].find(f.id), std::string::npos) << "the host's own words name the item: " << texts[0];
     } else {
       EXPECT_TRUE(texts.empty());
     }

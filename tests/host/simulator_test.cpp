@@ -94,7 +94,7 @@ TEST_F(Host, AddCommandHonoursPositionAndBeforeFlag) {
   ASSERT_TRUE(qat->addCommand(button("after"), "HelpGroupCommand", false));
   ASSERT_TRUE(qat->addCommand(button("unknownPosition"), "NoSuchControl", true));
   EXPECT_EQ(fusionsim::controlIds("QATRight"),
-            (std::vector<std::string>{"JobStatusCommand", "HelpGroupCommand", "after", "before",
+            (std::vector<std::string>{"NotificationCenterCommand", "HelpGroupCommand", "after", "before",
                                       "UserDisplayNameCommand", "atEnd", "unknownPosition"}));
   EXPECT_FALSE(qat->addCommand(ui->commandDefinitions()->itemById("atEnd"))) << "one control per command";
 }
@@ -116,7 +116,7 @@ TEST_F(Host, DeletingRemovesAndLeavesHeldReferencesInvalid) {
   Ptr<CommandDefinition> d = button("x");
   Ptr<CommandControl> c = panel->addCommand(d);
   EXPECT_TRUE(c->deleteMe());
-  EXPECT_EQ(fusionsim::controlIds("SolidScriptsAddinsPanel"), std::vector<std::string>{"ScriptsManagerCommand"});
+  EXPECT_EQ(fusionsim::controlIds("SolidScriptsAddinsPanel"), std::vector<std::string>{"AddinManagerCommand"});
   EXPECT_TRUE(d->deleteMe());
   EXPECT_FALSE(ui->commandDefinitions()->itemById("x"));
   EXPECT_FALSE(d->isValid());
@@ -159,10 +159,10 @@ TEST_F(Host, ADestroyedHandlerIsForgotten) {
 }
 
 TEST_F(Host, MessageBoxesAreRecordedAndAnsweredFromTheQueue) {
-  EXPECT_EQ(ui->messageBox("Notice"), DialogOK);
-  EXPECT_EQ(ui->messageBox("Question?", "Title", YesNoButtonType, QuestionIconType), DialogNo);
-  fusionsim::queueAnswer(DialogYes);
-  EXPECT_EQ(ui->messageBox("Again?", "Title", YesNoButtonType, QuestionIconType), DialogYes);
+  EXPECT_EQ(ui->messageBox("Notice"), AnswerOK);
+  EXPECT_EQ(ui->messageBox("Question?", "Title", ButtonsYesNo, IconQuestion), AnswerNo);
+  fusionsim::queueAnswer(AnswerYes);
+  EXPECT_EQ(ui->messageBox("Again?", "Title", ButtonsYesNo, IconQuestion), AnswerYes);
   auto effects = fusionsim::effects();
   ASSERT_EQ(effects.size(), 3u);
   EXPECT_EQ(effects[1], "message box: title \"Title\" text \"Question?\" buttons 3 icon 1 -> No");

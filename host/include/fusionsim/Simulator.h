@@ -32,7 +32,7 @@ XI_CORE_API bool press(const std::string& commandId);
 // The page in a palette sends a message. False when there is no such palette.
 XI_CORE_API bool sendHtml(const std::string& paletteId, const std::string& action, const std::string& data);
 
-// Answer for the next message box (a DialogResults value). Without one, a
+// Answer for the next message box (a MessageBoxAnswers value). Without one, a
 // notice is answered OK and a question No (Cancel where there is no No).
 XI_CORE_API void queueAnswer(int answer);
 
@@ -59,3 +59,7 @@ XI_CORE_API int handlerCount(const std::string& eventName);
 XI_CORE_API int userLanguage();
 
 }  // namespace fusionsim
+
+// Where the add-ins' shell opens go under the simulated host: recorded as an
+// effect, nothing is opened. (The driver redirects the modules' shell calls here.)
+extern "C" XI_CORE_API void fusionsim_shell_open(const char* verb, const char* file, int showCommand);

@@ -9,11 +9,11 @@
 namespace adsk {
 namespace core {
 
-enum MessageBoxButtonTypes { OKButtonType = 0, OKCancelButtonType = 1, RetryCancelButtonType = 2,
-                             YesNoButtonType = 3, YesNoCancelButtonType = 4 };
-enum MessageBoxIconTypes { NoIconIconType = 0, QuestionIconType = 1, InformationIconType = 2,
-                           WarningIconType = 3, CriticalIconType = 4 };
-enum DialogResults { DialogError = -1, DialogOK = 0, DialogCancel = 1, DialogYes = 2, DialogNo = 3 };
+enum MessageBoxButtons { ButtonsOK = 0, ButtonsOKCancel = 1, ButtonsRetryCancel = 2,
+                             ButtonsYesNo = 3, ButtonsYesNoCancel = 4 };
+enum MessageBoxIcons { IconNone = 0, IconQuestion = 1, IconInformation = 2,
+                           IconWarning = 3, IconCritical = 4 };
+enum MessageBoxAnswers { AnswerError = -1, AnswerOK = 0, AnswerCancel = 1, AnswerYes = 2, AnswerNo = 3 };
 
 class UserInterface : public Base {
  public:
@@ -22,9 +22,9 @@ class UserInterface : public Base {
   Ptr<ToolbarPanelList> allToolbarPanels() const { return {allToolbarPanels_raw(), false}; }
   Ptr<Toolbars> toolbars() const { return {toolbars_raw(), false}; }
   Ptr<Palettes> palettes() const { return {palettes_raw(), false}; }
-  // Modal; returns one of DialogResults.
+  // Modal; returns one of MessageBoxAnswers.
   int messageBox(const std::string& text, const std::string& title = std::string(),
-                         int buttons = OKButtonType, int icon = NoIconIconType) {
+                         int buttons = ButtonsOK, int icon = IconNone) {
     return messageBox_raw(text.c_str(), title.c_str(), buttons, icon);
   }
 
