@@ -4,9 +4,8 @@
 #include "../update/splash_class.h"
 #include "handlers.h"
 #include "log.h"
-#include "vrelok.h"
 #include "module_export.h"
-
+#include "vrelok.h"
 
 using namespace adsk::core;
 
@@ -21,8 +20,10 @@ const char* const kQuickAccessToolbarId = "QATRight";
 // The new-version button exists only when a newer version was found, so its
 // absence at stop is normal and not worth a message box.
 void removeIfPresent(const Ptr<Base>& item) {
-  if (Ptr<CommandDefinition> d = item) d->deleteMe();
-  else if (Ptr<ToolbarControl> c = item) c->deleteMe();
+  if (Ptr<CommandDefinition> d = item)
+    d->deleteMe();
+  else if (Ptr<ToolbarControl> c = item)
+    c->deleteMe();
 }
 
 }  // namespace

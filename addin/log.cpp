@@ -1,10 +1,10 @@
 #include "log.h"
 
-#include <cstdio>
-#include <memory>
-
 #include <spdlog/logger.h>
 #include <spdlog/sinks/basic_file_sink.h>
+
+#include <cstdio>
+#include <memory>
 
 namespace vrelok {
 namespace {

@@ -1,7 +1,7 @@
 #include <dlfcn.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,15 +54,6 @@ Module Module::load(const std::string& path, std::string* error) {
   if (!m.handle_ && error) *error = dlerror();
   return m;
 }
-Module::Module(Module&& o) noexcept : handle_(std::exchange(o.handle_, nullptr)) {}
-Module& Module::operator=(Module&& o) noexcept {
-  if (this != &o) {
-    unload();
-    handle_ = std::exchange(o.handle_, nullptr);
-  }
-  return *this;
-}
-Module::~Module() { unload(); }
 void* Module::symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
 void Module::unload() {
   if (handle_) dlclose(std::exchange(handle_, nullptr));

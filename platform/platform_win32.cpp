@@ -1,9 +1,8 @@
-#include <windows.h>
 #include <io.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <cstring>
-
 #include <utility>
 #include <vector>
 
@@ -69,15 +68,6 @@ Module Module::load(const std::string& path, std::string* error) {
   if (!m.handle_ && error) *error = systemMessage(GetLastError());
   return m;
 }
-Module::Module(Module&& o) noexcept : handle_(std::exchange(o.handle_, nullptr)) {}
-Module& Module::operator=(Module&& o) noexcept {
-  if (this != &o) {
-    unload();
-    handle_ = std::exchange(o.handle_, nullptr);
-  }
-  return *this;
-}
-Module::~Module() { unload(); }
 void* Module::symbol(const char* name) const {
   return handle_ ? reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name)) : nullptr;
 }
@@ -95,8 +85,7 @@ namespace {
 ShellOpenRecorder shellRecorder = nullptr;
 
 HINSTANCE WINAPI recordShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR, LPCWSTR, INT show) {
-  if (shellRecorder)
-    shellRecorder(narrow(verb ? verb : L"").c_str(), narrow(file ? file : L"").c_str(), show);
+  if (shellRecorder) shellRecorder(narrow(verb ? verb : L"").c_str(), narrow(file ? file : L"").c_str(), show);
   return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));  // above 32: success
 }
 

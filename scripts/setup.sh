@@ -10,7 +10,7 @@ say() { printf '[setup] %s\n' "$*" >&2; }
 export DEBIAN_FRONTEND=noninteractive
 
 packages=(
-  build-essential cmake ninja-build pkg-config python3 dpkg-dev file
+  build-essential cmake ninja-build pkg-config python3 dpkg-dev patch xz-utils file
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev
   wine wine64 wine32:i386 xvfb x11-apps imagemagick

@@ -45,10 +45,9 @@ struct Step {
   const char* name;
   int arity;
 };
-const Step kSteps[] = {{"start", 1}, {"load", 1}, {"run", 1},    {"stop", 1},         {"unload", 1},
-                       {"online", 0}, {"offline", 0}, {"press", 1}, {"html", 3},     {"answer", 1},
-                       {"fail", 1},  {"text-command", 2}, {"cwd", 1}, {"show", 0}, {"faults", 0},
-                       {"help", 0},  {"quit", 0}};
+const Step kSteps[] = {{"start", 1},   {"load", 1},  {"run", 1},    {"stop", 1},   {"unload", 1}, {"online", 0},
+                       {"offline", 0}, {"press", 1}, {"html", 3},   {"answer", 1}, {"fail", 1},   {"text-command", 2},
+                       {"cwd", 1},     {"show", 0},  {"faults", 0}, {"help", 0},   {"quit", 0}};
 
 int arityOf(const std::string& name) {
   for (const Step& s : kSteps)
@@ -64,9 +63,12 @@ std::vector<std::string> splitWords(const std::string& line) {
   for (size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
     if (quoted) {
-      if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) word += line[++i];
-      else if (c == '"') quoted = false;
-      else word += c;
+      if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\'))
+        word += line[++i];
+      else if (c == '"')
+        quoted = false;
+      else
+        word += c;
     } else if (c == '"') {
       quoted = inWord = true;
     } else if (c == ' ' || c == '\t' || c == '\r') {
@@ -84,15 +86,23 @@ std::vector<std::string> splitWords(const std::string& line) {
   return words;
 }
 
+bool isAbsolute(const std::string& path) {
+  return (!path.empty() && (path[0] == '/' || path[0] == '\\')) || (path.size() > 1 && path[1] == ':');
+}
+
 class Session {
  public:
   bool failed = false;
   bool quit = false;
+  bool echo = true;            // off at a prompt, where the user just typed the step
+  bool countErrors = true;     // a typo at a prompt is no failure of the run
+  std::string startDirectory;  // add-in folders are relative to where fusion-sim started
 
   void play(const std::vector<std::string>& step) {
     std::string echo;
-    for (const auto& w : step) echo += (echo.empty() ? "" : " ") + (w.find(' ') != std::string::npos ? "\"" + w + "\"" : w);
-    std::cout << "> " << echo << std::endl;
+    for (const auto& w : step)
+      echo += (echo.empty() ? "" : " ") + (w.find(' ') != std::string::npos ? "\"" + w + "\"" : w);
+    if (this->echo) std::cout << "> " << echo << std::endl;
     const std::string& s = step[0];
     const int arity = arityOf(s);
     if (arity < 0) return error("unknown step '" + s + "' (try 'help')");
@@ -126,8 +136,10 @@ class Session {
     } else if (s == "text-command") {
       fusionsim::setTextCommandResult(step[1], step[2]);
     } else if (s == "cwd") {
-      if (!platform::setCurrentDirectory(step[1])) error("cannot change the working directory to " + step[1]);
-      else say("working directory: " + platform::currentDirectory());
+      if (!platform::setCurrentDirectory(step[1]))
+        error("cannot change the working directory to " + step[1]);
+      else
+        say("working directory: " + platform::currentDirectory());
     } else if (s == "show") {
       for (const auto& line : fusionsim::describe()) say(line);
     } else if (s == "faults") {
@@ -146,16 +158,14 @@ class Session {
  private:
   static void say(const std::string& line) { std::cout << "  " << line << std::endl; }
   void error(const std::string& what) {
-    failed = true;
+    failed = failed || countErrors;
     std::cout << "  error: " << what << std::endl;
   }
-  static void result(const std::string& call, bool value) {
-    say(call + " returned " + (value ? "true" : "false"));
-  }
+  static void result(const std::string& call, bool value) { say(call + " returned " + (value ? "true" : "false")); }
 
   LoadedAddin* load(const std::string& folder) {
     std::string why;
-    auto addin = LoadedAddin::load(folder, &why);
+    auto addin = LoadedAddin::load(isAbsolute(folder) ? folder : startDirectory + "/" + folder, &why);
     if (!addin) {
       error(why);
       return nullptr;
@@ -180,9 +190,10 @@ class Session {
   }
 
   void answer(const std::string& word) {
-    static const std::map<std::string, int> names = {
-        {"ok", adsk::core::AnswerOK}, {"cancel", adsk::core::AnswerCancel},
-        {"yes", adsk::core::AnswerYes}, {"no", adsk::core::AnswerNo}};
+    static const std::map<std::string, int> names = {{"ok", adsk::core::AnswerOK},
+                                                     {"cancel", adsk::core::AnswerCancel},
+                                                     {"yes", adsk::core::AnswerYes},
+                                                     {"no", adsk::core::AnswerNo}};
     auto it = names.find(word);
     if (it != names.end()) return fusionsim::queueAnswer(it->second);
     char* end = nullptr;
@@ -200,6 +211,7 @@ class Session {
 int main(int argc, char** argv) {
   platform::useUtf8Console();
   std::vector<std::string> args(argv + 1, argv + argc);
+  const std::string startDirectory = platform::currentDirectory();
   std::string script;
   size_t i = 0;
   for (; i < args.size() && args[i].rfind("-", 0) == 0; ++i) {
@@ -230,6 +242,7 @@ int main(int argc, char** argv) {
   fusionsim::reset();
   fusionsim::setEffectSink([](const std::string& line) { std::cout << "  host: " << line << std::endl; });
   Session session;
+  session.startDirectory = startDirectory;
 
   if (i < args.size()) {
     while (i < args.size() && !session.quit) {
@@ -251,6 +264,7 @@ int main(int argc, char** argv) {
     }
     std::istream& in = script.empty() ? std::cin : file;
     const bool prompt = script.empty() && platform::stdinIsTerminal();
+    session.echo = session.countErrors = !prompt;
     if (prompt) std::cout << "fusion-sim: the host is up. Type 'help' for the steps, 'quit' to end.\n";
     std::string line;
     while (!session.quit) {

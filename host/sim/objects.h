@@ -123,6 +123,16 @@ class SimEvent : public Obj<Interface> {
 
 void reportEscaped(const std::string& where, const std::string& what);
 
+// Lookup of an item by id with the host's fault injection and last-error rules.
+template <typename Item, typename List, typename IdOf>
+Item* lookUp(const char* operation, const std::string& kind, const List& items, const std::string& id, IdOf idOf) {
+  if (!failing(operation, id))
+    for (const auto& item : items)
+      if (idOf(item) == id) return handOut(item);
+  setLastError(2, "no " + kind + " with the id \"" + id + "\" was found");
+  return nullptr;
+}
+
 template <typename Interface, typename Handler, typename Args>
 void SimEvent<Interface, Handler, Args>::fire(const Ptr<Args>& args) {
   std::vector<Handler*> snapshot = handlers_;
@@ -169,7 +179,9 @@ class SimHTMLEventArgs : public Obj<HTMLEventArgs> {
 class SimCommandDefinition : public Obj<CommandDefinition> {
  public:
   SimCommandDefinition(std::string id, std::string name, std::string tooltip, std::string resources)
-      : id_(std::move(id)), name_(std::move(name)), tooltip_(std::move(tooltip)),
+      : id_(std::move(id)),
+        name_(std::move(name)),
+        tooltip_(std::move(tooltip)),
         resources_(std::move(resources)),
         created_(make<SimCommandCreatedEvent>("the command-created event of " + id_, "CommandCreatedEvent.add", id_)) {}
   bool deleteMe() override;
@@ -298,60 +310,56 @@ class SimToolbarControls : public Obj<ToolbarControls> {
   std::vector<Ptr<ToolbarControl>> items_;
 };
 
-class SimToolbar : public Obj<Toolbar> {
+// A toolbar or a panel: an id and a row of controls.
+template <typename Interface>
+class SimControlOwner : public Obj<Interface> {
  public:
-  SimToolbar(std::string id, std::vector<std::string> hostControls)
-      : id_(id), controls_(make<SimToolbarControls>("toolbar", id, std::move(hostControls))) {}
+  SimControlOwner(const char* kind, const std::string& id, std::vector<std::string> hostControls)
+      : id_(id), controls_(make<SimToolbarControls>(kind, id, std::move(hostControls))) {}
   const std::string& idText() const { return id_; }
   Ptr<SimToolbarControls> simControls() const { return controls_; }
 
  private:
   char* id_raw() const override { return textOut(id_); }
-  ToolbarControls* controls_raw() const override;
+  ToolbarControls* controls_raw() const override { return handOut(controls_); }
   std::string id_;
   Ptr<SimToolbarControls> controls_;
 };
+using SimToolbar = SimControlOwner<Toolbar>;
+using SimPanel = SimControlOwner<ToolbarPanel>;
 
-class SimToolbars : public Obj<Toolbars> {
+// The host's toolbars, or its panels, found by id.
+template <typename ListInterface, typename ItemInterface>
+class SimOwnerList : public Obj<ListInterface> {
  public:
-  std::vector<Ptr<SimToolbar>> items;
+  SimOwnerList(const char* operation, const char* kind) : operation_(operation), kind_(kind) {}
+  std::vector<Ptr<SimControlOwner<ItemInterface>>> items;
   size_t count() const override { return items.size(); }
 
  private:
-  Toolbar* itemById_raw(const char* id) const override;
-  Toolbar* item_raw(size_t index) const override { return index < items.size() ? handOut(items[index]) : nullptr; }
+  ItemInterface* itemById_raw(const char* id) const override {
+    return lookUp<ItemInterface>(operation_, kind_, items, id ? id : "",
+                                 [](const Ptr<SimControlOwner<ItemInterface>>& o) { return o->idText(); });
+  }
+  ItemInterface* item_raw(size_t index) const override {
+    return index < items.size() ? handOut(items[index]) : nullptr;
+  }
+  const char* operation_;
+  const char* kind_;
 };
-
-class SimPanel : public Obj<ToolbarPanel> {
- public:
-  SimPanel(std::string id, std::vector<std::string> hostControls)
-      : id_(id), controls_(make<SimToolbarControls>("panel", id, std::move(hostControls))) {}
-  const std::string& idText() const { return id_; }
-  Ptr<SimToolbarControls> simControls() const { return controls_; }
-
- private:
-  char* id_raw() const override { return textOut(id_); }
-  ToolbarControls* controls_raw() const override;
-  std::string id_;
-  Ptr<SimToolbarControls> controls_;
-};
-
-class SimPanels : public Obj<ToolbarPanelList> {
- public:
-  std::vector<Ptr<SimPanel>> items;
-  size_t count() const override { return items.size(); }
-
- private:
-  ToolbarPanel* itemById_raw(const char* id) const override;
-  ToolbarPanel* item_raw(size_t index) const override { return index < items.size() ? handOut(items[index]) : nullptr; }
-};
+using SimToolbars = SimOwnerList<Toolbars, Toolbar>;
+using SimPanels = SimOwnerList<ToolbarPanelList, ToolbarPanel>;
 
 // --- palettes --------------------------------------------------------------
 
 class SimPalette : public Obj<Palette> {
  public:
   SimPalette(std::string id, std::string name, std::string url, int width, int height)
-      : id_(std::move(id)), name_(std::move(name)), url_(std::move(url)), width_(width), height_(height),
+      : id_(std::move(id)),
+        name_(std::move(name)),
+        url_(std::move(url)),
+        width_(width),
+        height_(height),
         html_(make<SimHTMLEvent>("the incoming-from-HTML event of " + id_, "HTMLEvent.add", id_)) {}
   bool isVisible() const override { return visible_; }
   bool isVisible(bool value) override;

@@ -3,23 +3,6 @@
 #include "objects.h"
 
 namespace fusionsim {
-namespace {
-
-std::string notFound(const std::string& kind, const std::string& id) {
-  return "no " + kind + " with the id \"" + id + "\" was found";
-}
-
-// Lookup of an item by id with the host's fault injection and last-error rules.
-template <typename Item, typename List, typename IdOf>
-Item* lookUp(const char* operation, const std::string& kind, const List& items, const std::string& id, IdOf idOf) {
-  if (!failing(operation, id))
-    for (const auto& item : items)
-      if (idOf(item) == id) return handOut(item);
-  setLastError(2, notFound(kind, id));
-  return nullptr;
-}
-
-}  // namespace
 
 // --- command definitions ---------------------------------------------------
 
@@ -31,9 +14,7 @@ CommandCreatedEvent* SimCommandDefinition::commandCreated_raw() const {
   return handOut(created_);
 }
 
-bool SimCommandDefinition::deleteMe() {
-  return isValid() && definitionsOfHost()->removeItem(this);
-}
+bool SimCommandDefinition::deleteMe() { return isValid() && definitionsOfHost()->removeItem(this); }
 
 bool SimCommandDefinitions::removeItem(const SimCommandDefinition* d) {
   for (auto it = items_.begin(); it != items_.end(); ++it)
@@ -53,8 +34,8 @@ Ptr<SimCommandDefinition> SimCommandDefinitions::find(const std::string& id) con
   return Ptr<SimCommandDefinition>();
 }
 
-CommandDefinition* SimCommandDefinitions::addButtonDefinition_raw(const char* id, const char* name,
-                                                                  const char* tooltip, const char* resourceFolder) {
+CommandDefinition* SimCommandDefinitions::addButtonDefinition_raw(const char* id, const char* name, const char* tooltip,
+                                                                  const char* resourceFolder) {
   std::string sid = id ? id : "";
   if (sid.empty()) {
     setLastError(3, "a command definition needs an id");
@@ -70,8 +51,8 @@ CommandDefinition* SimCommandDefinitions::addButtonDefinition_raw(const char* id
     effect("command definition refused: " + sid);
     return nullptr;
   }
-  auto d = make<SimCommandDefinition>(sid, name ? name : "", tooltip ? tooltip : "",
-                                      resourceFolder ? resourceFolder : "");
+  auto d =
+      make<SimCommandDefinition>(sid, name ? name : "", tooltip ? tooltip : "", resourceFolder ? resourceFolder : "");
   items_.push_back(d);
   effect("command definition added: " + sid + " name " + quoted(name ? name : "") + " tooltip " +
          quoted(tooltip ? tooltip : "") + " resources " + quoted(resourceFolder ? resourceFolder : ""));
@@ -201,19 +182,6 @@ ToolbarControl* SimToolbarControls::item_raw(size_t index) const {
   return index < items_.size() ? handOut(items_[index]) : nullptr;
 }
 
-ToolbarControls* SimToolbar::controls_raw() const { return handOut(controls_); }
-ToolbarControls* SimPanel::controls_raw() const { return handOut(controls_); }
-
-Toolbar* SimToolbars::itemById_raw(const char* id) const {
-  return lookUp<Toolbar>("Toolbars.itemById", "toolbar", items, id ? id : "",
-                         [](const Ptr<SimToolbar>& t) { return t->idText(); });
-}
-
-ToolbarPanel* SimPanels::itemById_raw(const char* id) const {
-  return lookUp<ToolbarPanel>("ToolbarPanelList.itemById", "toolbar panel", items, id ? id : "",
-                              [](const Ptr<SimPanel>& p) { return p->idText(); });
-}
-
 // --- palettes --------------------------------------------------------------
 
 std::string SimPalette::describe() const {
@@ -223,7 +191,8 @@ std::string SimPalette::describe() const {
 
 bool SimPalette::isVisible(bool value) {
   if (!isValid()) return false;
-  if (value != visible_) effect(std::string(value ? "palette shown: " : "palette hidden: ") + id_ + " url " + quoted(url_));
+  if (value != visible_)
+    effect(std::string(value ? "palette shown: " : "palette hidden: ") + id_ + " url " + quoted(url_));
   visible_ = value;
   return true;
 }

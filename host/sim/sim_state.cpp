@@ -40,18 +40,31 @@ HostState& state() {
 
 // Operations that can be made to fail; the key names the interface and operation.
 const char* const kFaults[] = {
-    "Application.get",          "Application.userInterface",
-    "Application.preferences",  "Application.onlineStatusChanged",
-    "UserInterface.commandDefinitions", "UserInterface.allToolbarPanels",
-    "UserInterface.toolbars",   "UserInterface.palettes",
+    "Application.get",
+    "Application.userInterface",
+    "Application.preferences",
+    "Application.onlineStatusChanged",
+    "UserInterface.commandDefinitions",
+    "UserInterface.allToolbarPanels",
+    "UserInterface.toolbars",
+    "UserInterface.palettes",
     "Preferences.generalPreferences",
-    "CommandDefinitions.addButtonDefinition", "CommandDefinitions.itemById",
-    "CommandDefinition.commandCreated", "CommandCreatedEvent.add",
-    "Command.parentCommandDefinition", "Command.execute", "CommandEvent.add",
-    "ApplicationEvent.add",     "Toolbars.itemById",
-    "ToolbarPanelList.itemById", "ToolbarControls.addCommand", "ToolbarControls.itemById",
-    "Palettes.add",             "Palettes.itemById",
-    "Palette.incomingFromHTML", "HTMLEvent.add",
+    "CommandDefinitions.addButtonDefinition",
+    "CommandDefinitions.itemById",
+    "CommandDefinition.commandCreated",
+    "CommandCreatedEvent.add",
+    "Command.parentCommandDefinition",
+    "Command.execute",
+    "CommandEvent.add",
+    "ApplicationEvent.add",
+    "Toolbars.itemById",
+    "ToolbarPanelList.itemById",
+    "ToolbarControls.addCommand",
+    "ToolbarControls.itemById",
+    "Palettes.add",
+    "Palettes.itemById",
+    "Palette.incomingFromHTML",
+    "HTMLEvent.add",
 };
 
 std::string preferencesFile() {
@@ -74,11 +87,16 @@ void loadPreferences() {
 
 const char* answerName(int a) {
   switch (a) {
-    case AnswerOK: return "OK";
-    case AnswerCancel: return "Cancel";
-    case AnswerYes: return "Yes";
-    case AnswerNo: return "No";
-    default: return "Error";
+    case AnswerOK:
+      return "OK";
+    case AnswerCancel:
+      return "Cancel";
+    case AnswerYes:
+      return "Yes";
+    case AnswerNo:
+      return "No";
+    default:
+      return "Error";
   }
 }
 
@@ -109,12 +127,23 @@ std::string quoted(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
     switch (c) {
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      default: out += c;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      default:
+        out += c;
     }
   }
   return out + "\"";
@@ -129,10 +158,13 @@ int nextAnswer(int buttons) {
   }
   switch (buttons) {
     case ButtonsYesNo:
-    case ButtonsYesNoCancel: return AnswerNo;
+    case ButtonsYesNoCancel:
+      return AnswerNo;
     case ButtonsOKCancel:
-    case ButtonsRetryCancel: return AnswerCancel;
-    default: return AnswerOK;
+    case ButtonsRetryCancel:
+      return AnswerCancel;
+    default:
+      return AnswerOK;
   }
 }
 
@@ -223,14 +255,17 @@ void reset() {
   s.app = make<SimApplication>();
   s.ui = make<SimUserInterface>();
   s.definitions = make<SimCommandDefinitions>();
-  s.toolbars = make<SimToolbars>();
-  s.toolbars->items = {make<SimToolbar>("QAT", std::vector<std::string>{"NewDocumentCommand", "SaveDocumentCommand",
-                                                                        "UndoCommand", "RedoCommand"}),
-                       make<SimToolbar>("QATRight", std::vector<std::string>{"NotificationCenterCommand", "HelpGroupCommand",
-                                                                             "UserDisplayNameCommand"})};
-  s.panels = make<SimPanels>();
-  s.panels->items = {make<SimPanel>("ModelCreatePanel", std::vector<std::string>{"BoxCommand", "CylinderCommand"}),
-                     make<SimPanel>("SolidScriptsAddinsPanel", std::vector<std::string>{"AddinManagerCommand"})};
+  s.toolbars = make<SimToolbars>("Toolbars.itemById", "toolbar");
+  s.toolbars->items = {make<SimToolbar>("toolbar", "QAT",
+                                        std::vector<std::string>{"NewDocumentCommand", "SaveDocumentCommand",
+                                                                 "UndoCommand", "RedoCommand"}),
+                       make<SimToolbar>("toolbar", "QATRight",
+                                        std::vector<std::string>{"NotificationCenterCommand", "HelpGroupCommand",
+                                                                 "UserDisplayNameCommand"})};
+  s.panels = make<SimPanels>("ToolbarPanelList.itemById", "toolbar panel");
+  s.panels->items = {
+      make<SimPanel>("panel", "ModelCreatePanel", std::vector<std::string>{"BoxCommand", "CylinderCommand"}),
+      make<SimPanel>("panel", "SolidScriptsAddinsPanel", std::vector<std::string>{"AddinManagerCommand"})};
   s.palettes = make<SimPalettes>();
   s.onlineStatusChanged = make<SimApplicationEvent>("the online-status event", "ApplicationEvent.add", "");
   s.preferences = make<SimPreferences>();

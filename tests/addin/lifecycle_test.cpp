@@ -1,8 +1,8 @@
 // Vrelok's run and stop, as the simulated host sees them.
 #include <filesystem>
 
-#include "adsk/core/Core.h"
 #include "addin_fixture.h"
+#include "adsk/core/Core.h"
 #include "fusionsim/Simulator.h"
 #include "platform.h"
 
@@ -33,8 +33,8 @@ TEST_F(Vrelok, RunPlacesTheButtonAndStopTakesItOut) {
   EXPECT_EQ(d->name(), "Aktivace CZ");
   EXPECT_EQ(d->tooltip(), "Zaktivuje aktuální verzi českého prostředí");
   EXPECT_EQ(d->resourceFolder(), "resources/Czech");
-  Ptr<CommandControl> c = ui->allToolbarPanels()->itemById("SolidScriptsAddinsPanel")->controls()->itemById(
-      "czechLanguageAddIn");
+  Ptr<CommandControl> c =
+      ui->allToolbarPanels()->itemById("SolidScriptsAddinsPanel")->controls()->itemById("czechLanguageAddIn");
   ASSERT_TRUE(c);
   EXPECT_TRUE(c->isPromoted());
   EXPECT_EQ(fusionsim::handlerCount("onlineStatusChanged"), 1);
@@ -60,8 +60,8 @@ TEST_F(Vrelok, PressingTheButtonBeforeTheInstallerExistsChangesNothing) {
 struct RunFailure {
   const char* operation;
   const char* id;
-  bool message;                  // the host's last error is shown
-  bool logFile;                  // the log file was opened before the failure
+  bool message;  // the host's last error is shown
+  bool logFile;  // the log file was opened before the failure
   std::vector<std::string> panelAfter;
   bool definitionStays;
 };

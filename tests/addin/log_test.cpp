@@ -1,9 +1,10 @@
 // The log file as a developer reads it after a user sends it in.
-#include <filesystem>
+#include "log.h"
 
 #include <gtest/gtest.h>
 
-#include "log.h"
+#include <filesystem>
+
 #include "platform.h"
 #include "temp_folder.h"
 

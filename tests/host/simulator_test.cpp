@@ -1,10 +1,11 @@
 // The simulated host behaves as the add-ins rely on the real one to behave.
+#include "fusionsim/Simulator.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "adsk/core/Core.h"
-#include "fusionsim/Simulator.h"
 #include "temp_folder.h"
 
 using namespace adsk::core;
@@ -197,7 +198,8 @@ TEST_F(Host, PalettesShowTheirPageAndDeliverMessages) {
     std::string got;
     void notify(const Ptr<HTMLEventArgs>& args) override { got = args->action() + "|" + args->data(); }
   } html;
-  Ptr<Palette> p = ui->palettes()->add("pal", "Title", "https://example.invalid/page", true, true, true, 300, 400, true);
+  Ptr<Palette> p =
+      ui->palettes()->add("pal", "Title", "https://example.invalid/page", true, true, true, 300, 400, true);
   ASSERT_TRUE(p);
   EXPECT_FALSE(ui->palettes()->add("pal", "Again", "", true, true, true, 1, 1, true));
   p->incomingFromHTML()->add(&html);

@@ -3,9 +3,7 @@
 #include "fusionsim/Simulator.h"
 #include "platform.h"
 
-std::string addinFolder(const std::string& name) {
-  return platform::executableDirectory() + "/../addins/" + name;
-}
+std::string addinFolder(const std::string& name) { return platform::executableDirectory() + "/../addins/" + name; }
 
 void AddinTest::SetUp() {
   fusionsim::setProfile("");

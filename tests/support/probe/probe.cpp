@@ -7,7 +7,6 @@
 #include "module_export.h"
 #include "platform.h"
 
-
 MODULE_EXPORT bool run(const char* context) {
   platform::shellOpen("https://example.invalid/guide?lang=CSY&lic=ž", 1);
   adsk::core::Application::get()->userInterface()->messageBox(context ? context : "(no context)");

@@ -29,11 +29,9 @@ class CommandDefinitions : public Base {
  public:
   static const char* classType() { return "adsk::core::CommandDefinitions"; }
   // Empty when the host refuses, for instance because the id is taken.
-  Ptr<CommandDefinition> addButtonDefinition(const std::string& id, const std::string& name,
-                                             const std::string& tooltip,
+  Ptr<CommandDefinition> addButtonDefinition(const std::string& id, const std::string& name, const std::string& tooltip,
                                              const std::string& resourceFolder = std::string()) {
-    return {addButtonDefinition_raw(id.c_str(), name.c_str(), tooltip.c_str(), resourceFolder.c_str()),
-            false};
+    return {addButtonDefinition_raw(id.c_str(), name.c_str(), tooltip.c_str(), resourceFolder.c_str()), false};
   }
   Ptr<CommandDefinition> itemById(const std::string& id) const { return {itemById_raw(id.c_str()), false}; }
   virtual size_t count() const = 0;

@@ -33,11 +33,10 @@ class Palettes : public Base {
   static const char* classType() { return "adsk::core::Palettes"; }
   Ptr<Palette> itemById(const std::string& id) const { return {itemById_raw(id.c_str()), false}; }
   // Empty when the host refuses, for instance because the id is taken.
-  Ptr<Palette> add(const std::string& id, const std::string& name, const std::string& htmlFileURL,
-                   bool isVisible, bool showCloseButton, bool isResizable, int width, int height,
-                   bool useNewWebBrowser) {
-    return {add_raw(id.c_str(), name.c_str(), htmlFileURL.c_str(), isVisible, showCloseButton, isResizable,
-                    width, height, useNewWebBrowser),
+  Ptr<Palette> add(const std::string& id, const std::string& name, const std::string& htmlFileURL, bool isVisible,
+                   bool showCloseButton, bool isResizable, int width, int height, bool useNewWebBrowser) {
+    return {add_raw(id.c_str(), name.c_str(), htmlFileURL.c_str(), isVisible, showCloseButton, isResizable, width,
+                    height, useNewWebBrowser),
             false};
   }
   virtual size_t count() const = 0;
@@ -45,8 +44,7 @@ class Palettes : public Base {
  private:
   virtual Palette* itemById_raw(const char* id) const = 0;
   virtual Palette* add_raw(const char* id, const char* name, const char* htmlFileURL, bool isVisible,
-                           bool showCloseButton, bool isResizable, int width, int height,
-                           bool useNewWebBrowser) = 0;
+                           bool showCloseButton, bool isResizable, int width, int height, bool useNewWebBrowser) = 0;
 };
 
 }  // namespace core

@@ -45,8 +45,7 @@ class ToolbarControls : public Base {
   Ptr<ToolbarControl> item(size_t index) const { return {item_raw(index), false}; }
 
  private:
-  virtual CommandControl* addCommand_raw(CommandDefinition* definition, const char* positionID,
-                                         bool isBefore) = 0;
+  virtual CommandControl* addCommand_raw(CommandDefinition* definition, const char* positionID, bool isBefore) = 0;
   virtual ToolbarControl* itemById_raw(const char* id) const = 0;
   virtual ToolbarControl* item_raw(size_t index) const = 0;
 };

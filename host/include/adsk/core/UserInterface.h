@@ -9,10 +9,14 @@
 namespace adsk {
 namespace core {
 
-enum MessageBoxButtons { ButtonsOK = 0, ButtonsOKCancel = 1, ButtonsRetryCancel = 2,
-                             ButtonsYesNo = 3, ButtonsYesNoCancel = 4 };
-enum MessageBoxIcons { IconNone = 0, IconQuestion = 1, IconInformation = 2,
-                           IconWarning = 3, IconCritical = 4 };
+enum MessageBoxButtons {
+  ButtonsOK = 0,
+  ButtonsOKCancel = 1,
+  ButtonsRetryCancel = 2,
+  ButtonsYesNo = 3,
+  ButtonsYesNoCancel = 4
+};
+enum MessageBoxIcons { IconNone = 0, IconQuestion = 1, IconInformation = 2, IconWarning = 3, IconCritical = 4 };
 enum MessageBoxAnswers { AnswerError = -1, AnswerOK = 0, AnswerCancel = 1, AnswerYes = 2, AnswerNo = 3 };
 
 class UserInterface : public Base {
@@ -23,8 +27,8 @@ class UserInterface : public Base {
   Ptr<Toolbars> toolbars() const { return {toolbars_raw(), false}; }
   Ptr<Palettes> palettes() const { return {palettes_raw(), false}; }
   // Modal; returns one of MessageBoxAnswers.
-  int messageBox(const std::string& text, const std::string& title = std::string(),
-                         int buttons = ButtonsOK, int icon = IconNone) {
+  int messageBox(const std::string& text, const std::string& title = std::string(), int buttons = ButtonsOK,
+                 int icon = IconNone) {
     return messageBox_raw(text.c_str(), title.c_str(), buttons, icon);
   }
 
