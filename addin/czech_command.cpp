@@ -1,4 +1,5 @@
 // The "Aktivace CZ" button: every press installs the translation again.
+#include "../installer/install_translation.h"
 #include "handlers.h"
 #include "vrelok.h"
 
@@ -19,9 +20,6 @@ void CmdCreatedEventHandler::notify(const Ptr<CommandCreatedEventArgs>& eventArg
   wireExecuteHandler(eventArgs, &cmdExecuteHandler);
 }
 
-void CmdExecuteEventHandler::notify(const Ptr<CommandEventArgs>& /*eventArgs*/) {
-  // The installation is wired in here once the installer exists; until then a
-  // press does nothing rather than claim a translation it did not install.
-}
+void CmdExecuteEventHandler::notify(const Ptr<CommandEventArgs>& /*eventArgs*/) { InstallTranslation(true); }
 
 }  // namespace vrelok

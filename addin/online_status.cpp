@@ -1,5 +1,6 @@
 // The first online report after loading is the add-in's one automatic moment
 // of work: install into a new host build, then ask for a newer localization.
+#include "../installer/install_translation.h"
 #include "handlers.h"
 #include "vrelok.h"
 
@@ -13,7 +14,8 @@ void OnlineStatusChangedHandler::notify(const Ptr<ApplicationEventArgs>& eventAr
   if (onlineWorkDone) return;
   // Set before the work starts, so a report during a modal message box starts nothing.
   onlineWorkDone = true;
-  // The installation and the version check are wired in here as they arrive.
+  InstallTranslation(false);
+  // The version check follows here once the update client exists.
 }
 
 }  // namespace vrelok

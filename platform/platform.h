@@ -13,8 +13,15 @@ bool setCurrentDirectory(const std::string& path);
 // Folder of the running executable (not of a loaded module).
 std::string executableDirectory();
 
+#if defined(_WIN32)
+// UTF-16 for the few libraries that take wide paths themselves.
+std::wstring toWide(const std::string& utf8);
+#endif
+
 // Value of an environment variable; empty when unset.
 std::string environment(const std::string& name);
+// Sets (or, with an empty value, removes) a variable of this process.
+bool setEnvironment(const std::string& name, const std::string& value);
 
 bool isDirectory(const std::string& path);
 bool makeDirectories(const std::string& path);
@@ -52,6 +59,9 @@ bool interceptShellOpen(const Module& module, ShellOpenRecorder recorder);
 
 // File name ending of loadable modules: ".dll" or ".so".
 const char* moduleSuffix();
+
+// True under Wine, which keeps no creation times and lets root write anything.
+bool runningUnderWine();
 
 bool stdinIsTerminal();
 // Console output takes UTF-8 bytes as they are.

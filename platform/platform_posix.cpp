@@ -34,6 +34,10 @@ std::string environment(const std::string& name) {
   return v ? std::string(v) : std::string();
 }
 
+bool setEnvironment(const std::string& name, const std::string& value) {
+  return (value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1)) == 0;
+}
+
 bool isDirectory(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -79,6 +83,8 @@ bool shellOpen(const std::string& file, int showCommand) {
 bool interceptShellOpen(const Module& module, ShellOpenRecorder /*recorder*/) { return static_cast<bool>(module); }
 
 const char* moduleSuffix() { return ".so"; }
+
+bool runningUnderWine() { return false; }
 
 bool stdinIsTerminal() { return isatty(0) == 1; }
 void useUtf8Console() {}

@@ -1,6 +1,7 @@
+#include <windows.h>
+
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
 
 #include <cstring>
 #include <utility>
@@ -10,6 +11,8 @@
 #include "text_win32.h"
 
 namespace platform {
+
+std::wstring toWide(const std::string& utf8) { return widen(utf8); }
 
 std::string currentDirectory() {
   DWORD n = GetCurrentDirectoryW(0, nullptr);
@@ -38,6 +41,10 @@ std::string environment(const std::string& name) {
   n = GetEnvironmentVariableW(wname.c_str(), &buf[0], n);
   buf.resize(n);
   return narrow(buf);
+}
+
+bool setEnvironment(const std::string& name, const std::string& value) {
+  return SetEnvironmentVariableW(widen(name).c_str(), value.empty() ? nullptr : widen(value).c_str()) != 0;
 }
 
 bool isDirectory(const std::string& path) {
@@ -143,6 +150,11 @@ bool interceptShellOpen(const Module& module, ShellOpenRecorder recorder) {
 }
 
 const char* moduleSuffix() { return ".dll"; }
+
+bool runningUnderWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
 
 bool stdinIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
 void useUtf8Console() { SetConsoleOutputCP(CP_UTF8); }

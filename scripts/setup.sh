@@ -13,7 +13,7 @@ packages=(
   build-essential cmake ninja-build pkg-config python3 dpkg-dev patch xz-utils file
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev
-  wine wine64 wine32:i386 xvfb x11-apps imagemagick
+  wine wine64 wine32:i386 xvfb x11-apps imagemagick fonts-liberation
   libspdlog-dev libfmt-dev libcurl4-openssl-dev zlib1g-dev
   googletest libgtest-dev libcpp-httplib-dev libssl-dev
   zip p7zip-full
@@ -44,6 +44,13 @@ fi
 if [ ${#missing[@]} -gt 0 ]; then
   say "installing: ${missing[*]}"
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Access-denied behaviour can only be tested without root's rights: Wine run
+# as root writes to read-only files.
+if ! id vrelok-tester >/dev/null 2>&1; then
+  say "adding the unprivileged user vrelok-tester for access-denied tests"
+  useradd --system --create-home --home-dir /var/lib/vrelok-tester --shell /usr/sbin/nologin vrelok-tester
 fi
 
 # --- sources from Debian ---------------------------------------------------

@@ -1,5 +1,7 @@
 // fusion-sim: a stand-in for the host application. Loads add-ins from their
 // folders, plays a scenario of user and host actions, prints what the host shows.
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -8,9 +10,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "../../platform/platform.h"
+#include "../../platform/window.h"
 #include "addin_loader.h"
 #include "adsk/core/Core.h"
 #include "fusionsim/Simulator.h"
@@ -20,7 +25,10 @@ namespace {
 using fusionsim::LoadedAddin;
 
 const char* const kUsage =
-    "usage: fusion-sim [--cwd DIR] [--profile DIR] [-f FILE] [STEP...]\n"
+    "usage: fusion-sim [--cwd DIR] [--profile DIR] [--capture-window CLASS=FILE] [-f FILE] [STEP...]\n"
+    "\n"
+    "--capture-window saves what the screen shows of a visible window of CLASS to\n"
+    "FILE (a BMP) about every 50 ms, so FILE keeps its last look (Windows only).\n"
     "\n"
     "Plays the steps in order; without steps it reads them from FILE or standard\n"
     "input, one per line (a prompt is shown on a terminal). Steps:\n"
@@ -89,6 +97,38 @@ std::vector<std::string> splitWords(const std::string& line) {
 bool isAbsolute(const std::string& path) {
   return (!path.empty() && (path[0] == '/' || path[0] == '\\')) || (path.size() > 1 && path[1] == ':');
 }
+
+// Saves the screen's pixels of a visible window of a class again and again
+// from a thread of its own, so the file keeps the window's last look before
+// it closed. The simulator's own tool: the add-ins start no threads.
+class WindowWatcher {
+ public:
+  WindowWatcher(std::string className, std::string file)
+      : className_(std::move(className)), file_(std::move(file)), thread_([this] { watch(); }) {}
+  ~WindowWatcher() {
+    done_ = true;
+    thread_.join();
+  }
+  WindowWatcher(const WindowWatcher&) = delete;
+  WindowWatcher& operator=(const WindowWatcher&) = delete;
+
+ private:
+  void watch() {
+    while (!done_) {
+      if (void* window = platform::findVisibleWindow(className_)) {
+        platform::Capture shot = platform::captureWindow(window);
+        // A capture taken as the window closed may show what lay behind it:
+        // keep it only if the window was still there afterwards.
+        if (shot && platform::findVisibleWindow(className_) == window) platform::saveBmp(shot, file_);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+
+  const std::string className_, file_;
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
 
 class Session {
  public:
@@ -213,11 +253,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const std::string startDirectory = platform::currentDirectory();
   std::string script;
+  std::vector<std::pair<std::string, std::string>> captures;  // window class, file
   size_t i = 0;
   for (; i < args.size() && args[i].rfind("-", 0) == 0; ++i) {
     const std::string& a = args[i];
     bool hasValue = i + 1 < args.size();
-    if ((a == "--cwd" || a == "--profile" || a == "-f") && !hasValue) {
+    if ((a == "--cwd" || a == "--profile" || a == "--capture-window" || a == "-f") && !hasValue) {
       std::cerr << "fusion-sim: " << a << " needs a value\n" << kUsage;
       return 2;
     }
@@ -228,6 +269,17 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--profile") {
       fusionsim::setProfile(args[++i]);
+      // The host and its add-ins run as the user whose profile this is.
+      platform::setEnvironment("USERPROFILE", args[i]);
+    } else if (a == "--capture-window") {
+      const std::string& capture = args[++i];
+      const size_t eq = capture.find('=');
+      if (eq == 0 || eq == std::string::npos || eq + 1 == capture.size()) {
+        std::cerr << "fusion-sim: --capture-window takes CLASS=FILE\n";
+        return 2;
+      }
+      const std::string file = capture.substr(eq + 1);
+      captures.emplace_back(capture.substr(0, eq), isAbsolute(file) ? file : startDirectory + "/" + file);
     } else if (a == "-f") {
       script = args[++i];
     } else if (a == "-h" || a == "--help") {
@@ -244,6 +296,17 @@ int main(int argc, char** argv) {
   Session session;
   session.startDirectory = startDirectory;
 
+  // The host's main window (Windows): active while the add-ins work, so their
+  // windows open over it as they would over the host's.
+  platform::HostWindow hostWindow("fusion-sim — simulated host", 1100, 700);
+  auto refreshHostWindow = [&hostWindow] {
+    hostWindow.setLines(fusionsim::describe());
+    hostWindow.pumpMessages();
+  };
+  refreshHostWindow();
+  std::vector<std::unique_ptr<WindowWatcher>> watchers;
+  for (const auto& c : captures) watchers.push_back(std::make_unique<WindowWatcher>(c.first, c.second));
+
   if (i < args.size()) {
     while (i < args.size() && !session.quit) {
       int arity = arityOf(args[i]);
@@ -251,6 +314,7 @@ int main(int argc, char** argv) {
       if (i + take > args.size()) take = args.size() - i;
       session.play(std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i),
                                             args.begin() + static_cast<std::ptrdiff_t>(i + take)));
+      refreshHostWindow();
       i += take;
     }
   } else {
@@ -272,6 +336,7 @@ int main(int argc, char** argv) {
       if (!std::getline(in, line)) break;
       auto words = splitWords(line);
       if (!words.empty()) session.play(words);
+      refreshHostWindow();
     }
   }
 

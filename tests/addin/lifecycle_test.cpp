@@ -48,15 +48,6 @@ TEST_F(Vrelok, RunPlacesTheButtonAndStopTakesItOut) {
   EXPECT_EQ(fusionsim::escapedExceptionCount(), 0);
 }
 
-TEST_F(Vrelok, PressingTheButtonBeforeTheInstallerExistsChangesNothing) {
-  ASSERT_TRUE(addin->run());
-  ASSERT_TRUE(fusionsim::press("czechLanguageAddIn"));
-  ASSERT_TRUE(fusionsim::press("czechLanguageAddIn"));
-  EXPECT_TRUE(messageTexts().empty());
-  EXPECT_EQ(fusionsim::escapedExceptionCount(), 0);
-  EXPECT_EQ(fusionsim::userLanguage(), EnglishLanguage);
-}
-
 struct RunFailure {
   const char* operation;
   const char* id;
@@ -127,9 +118,9 @@ TEST_F(Vrelok, StopThenRunAgainPlacesTheButtonAgain) {
   ASSERT_TRUE(addin->run());
   EXPECT_EQ(panel(), kPanelWithButton);
   EXPECT_TRUE(fusionsim::press("czechLanguageAddIn"));
+  EXPECT_EQ(messageTexts().size(), 1u) << "the button still reaches the installation";
   EXPECT_TRUE(addin->stop());
   EXPECT_EQ(panel(), kPanelAsShipped);
-  EXPECT_TRUE(messageTexts().empty());
 }
 
 TEST_F(Vrelok, StopWithoutTheQuickAccessToolbarKeepsTheUserInterface) {

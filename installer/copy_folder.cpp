@@ -1,0 +1,57 @@
+#include "copy_folder.h"
+
+#include <cstdint>
+
+#include "../addin/vrelok.h"
+#include "../update/splash_screen.h"
+#include "fs.h"
+#include "layout.h"
+
+namespace vrelok {
+
+void CopyFolderWithProgress(std::string source, std::string target) {
+  auto entries = platform::listDirectory(source);
+  uint64_t fileCount = 0;
+  if (entries)
+    for (const auto& e : *entries)
+      if (!e.isDirectory && !e.isLink && platform::isRegularFile(source + pathSeparator() + e.name)) ++fileCount;
+  // One stage per 5 %. A folder of fewer than 20 files has no stages: it copies
+  // without a progress text rather than divide by zero.
+  const int64_t step = static_cast<int64_t>(static_cast<double>(fileCount) * 0.05);
+  int64_t done = step, lastShown = 0;
+
+  platform::createDirectory(target);
+  if (!entries) return;
+
+  for (const auto& e : *entries) {
+    if (step > 0) {
+      int64_t stage = done / step;
+      if (stage > 20) stage = 20;
+      if (stage > 0 && stage != lastShown) {
+        // Held only for the call: the window keeps its own copy.
+        const std::string text = "Kopíruje se " + std::to_string(fileCount) + " souborů. Hotovo " +
+                                 std::to_string(stage * 5) + " %";
+        CSplashScreen::ShowDetail(text.c_str());
+        lastShown = stage;
+      }
+    }
+    if (e.name.empty() || e.name[0] == '.') continue;
+    const std::string from = source + pathSeparator() + e.name;
+    const std::string to = target + pathSeparator() + e.name;
+    if (e.isDirectory) {
+      CopyFolderWithProgress(from, to);
+      ++done;
+    } else if (e.isLink && !platform::isRegularFile(from)) {
+      continue;  // a link to a folder: its content is not the host's help
+    } else if (platform::copyFile(from, to)) {
+      ++done;
+    } else {
+      const unsigned long code = platform::lastSystemError().code;
+      adsk::core::Application::get()->userInterface()->messageBox("Error: " + std::to_string(code), "",
+                                                                  adsk::core::ButtonsOK, adsk::core::IconNone);
+      return;
+    }
+  }
+}
+
+}  // namespace vrelok

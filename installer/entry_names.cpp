@@ -1,0 +1,41 @@
+#include "entry_names.h"
+
+namespace vrelok {
+
+std::string cleanEntryName(std::string name) {
+  for (;;) {
+    if (name.size() >= 2 && name[1] == ':') {
+      name.erase(0, 2);
+    } else if (!name.empty() && (name[0] == '\\' || name[0] == '/')) {
+      name.erase(0, 1);
+    } else {
+      bool dropped = false;
+      for (const char* up : {"\\..\\", "\\../", "/../", "/..\\"}) {
+        size_t at = name.find(up);
+        if (at != std::string::npos) {
+          name.erase(0, at + 4);
+          dropped = true;
+          break;
+        }
+      }
+      if (!dropped) return name;
+    }
+  }
+}
+
+bool staysInside(const std::string& cleanedName) {
+  if (cleanedName.empty() || cleanedName.size() > 259) return false;
+  if (cleanedName[0] == '/' || cleanedName[0] == '\\') return false;
+  // A colon is a drive on Windows or a stream of another file: never a plain name.
+  if (cleanedName.find(':') != std::string::npos) return false;
+  size_t start = 0;
+  while (start <= cleanedName.size()) {
+    size_t end = cleanedName.find_first_of("/\\", start);
+    if (end == std::string::npos) end = cleanedName.size();
+    if (cleanedName.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace vrelok

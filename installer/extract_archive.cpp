@@ -1,0 +1,172 @@
+#include "extract_archive.h"
+
+#include <unzip.h>
+
+#include <vector>
+
+#include "entry_names.h"
+#include "fs.h"
+#include "layout.h"
+#include "platform.h"
+#include "unique_handle.h"
+#include "zip_entry.h"
+
+#if defined(_WIN32)
+// From minizip's iowin32 (declared here so that <windows.h> stays out).
+extern "C" void fill_win32_filefunc64W(zlib_filefunc64_def* functions);
+#endif
+
+namespace vrelok {
+namespace {
+
+// Read in pieces this size: memory stays flat whatever an entry's size.
+const size_t kPiece = 16384;
+
+struct UnzFileTraits {
+  using Handle = unzFile;
+  static unzFile none() { return nullptr; }
+  static void close(unzFile f) { unzClose(f); }
+};
+using UniqueUnzFile = platform::Unique<UnzFileTraits>;
+
+// An entry opened for reading; closing it reports a CRC mismatch.
+class OpenEntry {
+ public:
+  explicit OpenEntry(unzFile f) : f_(f) {}
+  ~OpenEntry() {
+    if (f_) unzCloseCurrentFile(f_);
+  }
+  OpenEntry(const OpenEntry&) = delete;
+  OpenEntry& operator=(const OpenEntry&) = delete;
+  bool close() {
+    unzFile f = f_;
+    f_ = nullptr;
+    return unzCloseCurrentFile(f) == UNZ_OK;
+  }
+
+ private:
+  unzFile f_;
+};
+
+unzFile openArchive(const std::string& path) {
+#if defined(_WIN32)
+  zlib_filefunc64_def functions;
+  fill_win32_filefunc64W(&functions);
+  std::wstring wide = platform::toWide(path);
+  return unzOpen2_64(wide.c_str(), &functions);
+#else
+  return unzOpen64(path.c_str());
+#endif
+}
+
+// Reads the raw encryption header and tells whether the password fits.
+bool passwordOpens(unzFile f, const unz_file_info64& info) {
+  int method = 0, level = 0;
+  if (unzOpenCurrentFile3(f, &method, &level, 1, nullptr) != UNZ_OK) return false;
+  OpenEntry raw(f);
+  unsigned char header[12];
+  if (unzReadCurrentFile(f, header, sizeof header) != static_cast<int>(sizeof header)) return false;
+  return passwordFits(kArchivePassword, header, static_cast<uint16_t>(info.flag), static_cast<uint32_t>(info.dosDate),
+                      static_cast<uint32_t>(info.crc));
+}
+
+std::string withNativeSeparators(std::string name) {
+  for (char& c : name)
+    if (c == '/' || c == '\\') c = pathSeparator();
+  return name;
+}
+
+// Every missing folder on the way to the target, the target folder's own included.
+bool makeParents(const std::string& target) {
+  size_t cut = target.find_last_of(pathSeparator());
+  return cut == std::string::npos || platform::makeDirectories(target.substr(0, cut));
+}
+
+void extractCurrentEntry(unzFile f, const std::string& folder) {
+  unz_file_info64 info;
+  if (unzGetCurrentFileInfo64(f, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return;
+  std::vector<char> rawName(info.size_filename + 1, '\0');
+  if (unzGetCurrentFileInfo64(f, &info, rawName.data(), static_cast<uLong>(rawName.size()), nullptr, 0, nullptr, 0) !=
+      UNZ_OK)
+    return;
+  const std::string name =
+      cleanEntryName(entryNameToUtf8(std::string(rawName.data(), info.size_filename), static_cast<uint16_t>(info.flag)));
+  // Entries without a dot are not unpacked: folders come with their files.
+  if (name.find('.') == std::string::npos) return;
+  if (!staysInside(name)) return;
+  const EntryAttributes attributes =
+      entryAttributes(static_cast<uint16_t>(info.version), static_cast<uint32_t>(info.external_fa));
+  if (attributes.symbolicLink) return;
+
+  const std::string relative = withNativeSeparators(name);
+  const std::string target = folder + relative;
+  if (attributes.directory || relative.back() == pathSeparator()) {
+    platform::makeDirectories(target);
+    return;
+  }
+  if (!makeParents(target)) return;
+  // A file that cannot be replaced stays as it is, like a failed creation would leave it.
+  if (platform::pathExists(target) && (platform::isReadOnly(target) || !platform::isRegularFile(target))) return;
+  if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) return;
+
+  const bool encrypted = info.flag & 1;
+  if (encrypted && !passwordOpens(f, info)) return;
+  if (unzOpenCurrentFilePassword(f, encrypted ? kArchivePassword : nullptr) != UNZ_OK) return;
+  OpenEntry entry(f);
+
+  const int64_t dosTime = platform::dosTimeToUnix(static_cast<uint32_t>(info.dosDate));
+  platform::FileTimes times{dosTime, dosTime, dosTime};
+  int extraSize = unzGetLocalExtrafield(f, nullptr, 0);
+  if (extraSize > 0) {
+    std::vector<unsigned char> extra(static_cast<size_t>(extraSize));
+    if (unzGetLocalExtrafield(f, extra.data(), static_cast<unsigned>(extra.size())) == extraSize) {
+      ExtendedTimes ut = extendedTimestamps(extra.data(), extra.size());
+      if (ut.modification) times.write = *ut.modification;
+      if (ut.access) times.access = *ut.access;
+      if (ut.creation) times.creation = *ut.creation;
+    }
+  }
+
+  // Written beside the target under a name of its own, so an interrupted or
+  // failed entry never leaves the target half-written.
+  const std::string partial = target + ".vrelok-part";
+  bool whole = false;
+  {
+    auto out = platform::NewFile::create(partial);
+    if (!out) return;
+    std::vector<char> piece(kPiece);
+    bool ok = true;
+    for (;;) {
+      int n = unzReadCurrentFile(f, piece.data(), static_cast<unsigned>(piece.size()));
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      if (!out->write(piece.data(), static_cast<size_t>(n))) {
+        ok = false;
+        break;
+      }
+    }
+    whole = ok && entry.close() && out->setTimes(times) && out->close();
+  }
+  platform::FileAttributes a{attributes.readOnly, attributes.hidden, attributes.system, attributes.archive};
+  if (whole && platform::setAttributes(partial, a) && platform::replaceFile(partial, target)) return;
+  platform::setAttributes(partial, platform::FileAttributes{});
+  platform::removeItem(partial);
+}
+
+}  // namespace
+
+void ExtractArchive(const std::string& archivePath, const std::string& targetFolder) {
+  UniqueUnzFile archive(openArchive(archivePath));
+  if (!archive) return;
+  unz_global_info64 global;
+  if (unzGetGlobalInfo64(archive.get(), &global) != UNZ_OK) return;
+  std::string folder = targetFolder;
+  if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += pathSeparator();
+  int rc = unzGoToFirstFile(archive.get());
+  for (ZPOS64_T i = 0; i < global.number_entry && rc == UNZ_OK; ++i) {
+    extractCurrentEntry(archive.get(), folder);
+    rc = unzGoToNextFile(archive.get());
+  }
+}
+
+}  // namespace vrelok

@@ -1,0 +1,109 @@
+#include "install_translation.h"
+
+#include "../addin/vrelok.h"
+#include "../update/splash_screen.h"
+#include "copy_folder.h"
+#include "extract_archive.h"
+#include "fs.h"
+#include "layout.h"
+#include "platform.h"
+#include "removal_walk.h"
+
+using namespace adsk::core;
+
+namespace vrelok {
+namespace {
+
+// The progress window keeps these by reference: they must live as long as the module.
+const char* const kTitle = "STRPENÍ PROSÍM";
+const char* const kStep1 = "Inicializace procesu ...";
+const char* const kStep1Done = "Inicializace procesu ... 100%";
+const char* const kStep2 = "Vytváření jazykové verze ...";
+const char* const kStep2Done = "Vytváření jazykové verze ... 100%";
+const char* const kStep3 = "Doplnění obrázků nápovědy ...";
+const char* const kStep3Done = "Doplnění obrázků nápovědy ... 100%";
+const char* const kStep4 = "Lokalizace CAM prostředí ....";
+const char* const kStep4Done = "Lokalizace CAM prostředí ... 100%";
+const char* const kBlank = "  ";
+
+void tellUser(const std::u16string& text) {
+  ui->messageBox(toUtf8(text), toUtf8(u"Česká lokalizace"), ButtonsOK, IconInformation);
+}
+
+void finishWithSuccess() {
+  platform::sleepMilliseconds(1000);
+  CSplashScreen::Hide();
+  tellUser(u"Instalace češtiny proběhla úspěšně. Nastavení se projeví po restartu Fusion.");
+}
+
+bool exists(const std::string& path) { return !path.empty() && platform::pathExists(path); }
+
+}  // namespace
+
+void InstallTranslation(bool forced) {
+  const DataArchives archives = dataArchivesOf(platform::environment("USERPROFILE"));
+  const DeploymentLayout layout = layoutOf(GetCurrentDeploymentFolder());
+  const bool withCam = exists(archives.cam);
+
+  CSplashScreen::SetTitleText(kTitle);
+  CSplashScreen::SetStepText(1, kStep1);
+  CSplashScreen::SetStepText(2, kStep2);
+  CSplashScreen::SetStepText(3, withCam ? kStep3 : "");
+  CSplashScreen::SetStepText(4, withCam ? kStep4 : "");
+
+  if (HasCzechStringTables(layout.stringTableFolder) == 0 && !forced) return;
+  if (!exists(archives.ui)) {
+    CSplashScreen::Hide();
+    tellUser(u"Zdrojová data nebyla nalezena. Použijte znovu instalační soubor.");
+    return;
+  }
+
+  CSplashScreen::ShowDetail(kBlank);
+  CSplashScreen::SetStepText(1, kStep1Done);
+  CSplashScreen::ShowDetail(kBlank);
+
+  ExtractArchive(archives.ui, layout.stringTableFolder);
+
+  // Old builds are cleaned only beside the host's own builds, never elsewhere.
+  RemovalFailure failure;
+  const bool cleaned = layout.productionFolder.empty() ||
+                       removeTranslationFiles(layout.productionFolder, layout.buildName, [&](const RemovalFailure& f) {
+                         failure = f;
+                         return false;
+                       });
+  if (!cleaned) {
+    CSplashScreen::Hide();
+    ui->messageBox(toUtf8(u"Instalaci nelze dokončit. Nepodařilo se odstranit:") + "\r\n" + failure.path + "\r\n" +
+                       failure.error.reason,
+                   toUtf8(u"Česká lokalizace"), ButtonsOK, IconInformation);
+    return;
+  }
+
+  CSplashScreen::SetStepText(2, kStep2Done);
+  CSplashScreen::ShowDetail(kBlank);
+
+  app->preferences()->generalPreferences()->userLanguage(CzechLanguage);
+
+  if (!withCam) {
+    finishWithSuccess();
+    return;
+  }
+
+  ExtractArchive(archives.cam, layout.camTranslationsFolder);
+  const std::string& help = layout.helpFolder;
+  platform::copyFile(help + "en-html.html", help + "cz-html.html");
+  CopyFolderWithProgress(help + "en-html", help + "cz-html");
+  CSplashScreen::SetStepText(3, kStep3Done);
+  CSplashScreen::ShowStatus(kBlank);
+
+  // The images go into the Czech help folder itself, beside the copied pages.
+  CopyFolderWithProgress(help + "images", help + "cz-html");
+  // After both copies, so the archive's files win over copied ones.
+  if (exists(archives.help)) ExtractArchive(archives.help, help);
+  CSplashScreen::SetStepText(4, kStep4Done);
+  CSplashScreen::ShowStatus(kBlank);
+
+  finishWithSuccess();
+}
+
+}  // namespace vrelok

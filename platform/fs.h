@@ -1,0 +1,86 @@
+#pragma once
+// Files and folders. Paths are UTF-8; both "/" and "\" separate on Windows.
+// POSIX has no hidden, system or archive attributes and no creation time: those
+// are accepted and ignored there; read-only maps to the owner's write bit.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The system's own error code and text for the last failure of this layer.
+struct SystemError {
+  unsigned long code = 0;  // GetLastError() on Windows, errno on POSIX
+  std::string reason;      // the system's words for it
+};
+SystemError lastSystemError();
+
+struct DirEntry {
+  std::string name;
+  bool isDirectory = false;  // a real folder: links and junctions are not
+  bool isLink = false;       // a symbolic link or junction (never entered)
+};
+// The folder's own entries in the order the file system gives them, without
+// "." and "..". Empty optional when the folder cannot be listed.
+std::optional<std::vector<DirEntry>> listDirectory(const std::string& folder);
+
+bool pathExists(const std::string& path);  // file, folder or link
+bool isRegularFile(const std::string& path);
+bool isReadOnly(const std::string& path);
+
+// One level; an existing folder is no failure.
+bool createDirectory(const std::string& path);
+
+struct FileAttributes {
+  bool readOnly = false, hidden = false, system = false, archive = false;
+};
+// Times in seconds since 1970-01-01 UTC.
+struct FileTimes {
+  int64_t creation = 0, access = 0, write = 0;
+};
+
+// A file being written: created anew (replacing one of that name), written,
+// given its times, then closed. Not shared while open.
+class NewFile {
+ public:
+  static std::optional<NewFile> create(const std::string& path);
+  NewFile(NewFile&&) noexcept;
+  NewFile& operator=(NewFile&&) = delete;
+  ~NewFile();
+  bool write(const void* data, size_t size);
+  bool setTimes(const FileTimes& times);
+  bool close();
+
+ private:
+  explicit NewFile(intptr_t handle) : handle_(handle) {}
+  intptr_t handle_;
+};
+
+// A file's or folder's times; empty when they cannot be read. POSIX gives
+// the last status change for the creation time.
+std::optional<FileTimes> fileTimes(const std::string& path);
+
+bool setAttributes(const std::string& path, const FileAttributes& attributes);
+
+// Copies a file over an existing one, keeping its attributes and last-write time.
+bool copyFile(const std::string& from, const std::string& to);
+
+// Moves a file over an existing one in the same folder, at once for a reader.
+bool replaceFile(const std::string& from, const std::string& to);
+
+// Deletes a file, an empty folder or a link itself (never what it points to).
+// A missing item is no failure.
+bool removeItem(const std::string& path);
+
+// Deletes a folder with its content; links inside are removed, not entered.
+// A missing item is no failure. On failure *failedPath names the item.
+bool removeTree(const std::string& path, std::string* failedPath);
+
+// DOS date and time (date in the high 16 bits), read as local time, in UTC seconds.
+int64_t dosTimeToUnix(uint32_t dosDateTime);
+
+void sleepMilliseconds(unsigned milliseconds);
+
+}  // namespace platform

@@ -1,0 +1,227 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <thread>
+
+#include "fs.h"
+#include "unique_handle.h"
+
+namespace platform {
+namespace {
+
+thread_local SystemError lastError;
+
+bool fail() {
+  lastError.code = static_cast<unsigned long>(errno);
+  lastError.reason = std::strerror(errno);
+  return false;
+}
+
+struct FdTraits {
+  using Handle = int;
+  static int none() { return -1; }
+  static void close(int fd) { ::close(fd); }
+};
+using Fd = Unique<FdTraits>;
+
+struct DirTraits {
+  using Handle = DIR*;
+  static DIR* none() { return nullptr; }
+  static void close(DIR* d) { closedir(d); }
+};
+using Dir = Unique<DirTraits>;
+
+}  // namespace
+
+SystemError lastSystemError() { return lastError; }
+
+std::optional<std::vector<DirEntry>> listDirectory(const std::string& folder) {
+  Dir dir(opendir(folder.c_str()));
+  if (!dir) {
+    fail();
+    return std::nullopt;
+  }
+  std::vector<DirEntry> entries;
+  while (dirent* e = readdir(dir.get())) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    DirEntry entry;
+    entry.name = name;
+    unsigned char type = e->d_type;
+    if (type == DT_UNKNOWN) {
+      struct stat st {};
+      if (lstat((folder + "/" + name).c_str(), &st) == 0)
+        type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
+    }
+    entry.isLink = type == DT_LNK;
+    entry.isDirectory = type == DT_DIR;
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+bool pathExists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isReadOnly(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);
+}
+
+bool createDirectory(const std::string& path) {
+  if (mkdir(path.c_str(), 0777) == 0) return true;
+  struct stat st {};
+  if (errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  return fail();
+}
+
+std::optional<NewFile> NewFile::create(const std::string& path) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    fail();
+    return std::nullopt;
+  }
+  return NewFile(fd);
+}
+
+NewFile::NewFile(NewFile&& o) noexcept : handle_(o.handle_) { o.handle_ = -1; }
+
+NewFile::~NewFile() { close(); }
+
+bool NewFile::write(const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(static_cast<int>(handle_), p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail();
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool NewFile::setTimes(const FileTimes& times) {
+  struct timespec ts[2] = {{static_cast<time_t>(times.access), 0}, {static_cast<time_t>(times.write), 0}};
+  return futimens(static_cast<int>(handle_), ts) == 0 || fail();
+}
+
+bool NewFile::close() {
+  if (handle_ < 0) return true;
+  int fd = static_cast<int>(handle_);
+  handle_ = -1;
+  return ::close(fd) == 0 || fail();
+}
+
+std::optional<FileTimes> fileTimes(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) {
+    fail();
+    return std::nullopt;
+  }
+  return FileTimes{static_cast<int64_t>(st.st_ctime), static_cast<int64_t>(st.st_atime),
+                   static_cast<int64_t>(st.st_mtime)};
+}
+
+bool setAttributes(const std::string& path, const FileAttributes& attributes) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return fail();
+  mode_t mode = st.st_mode & 07777;
+  mode = attributes.readOnly ? (mode & ~mode_t(0222)) : (mode | S_IWUSR);
+  return chmod(path.c_str(), mode) == 0 || fail();
+}
+
+bool copyFile(const std::string& from, const std::string& to) {
+  Fd in(open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st {};
+  if (!in || fstat(in.get(), &st) != 0) return fail();
+  // Like the Windows copy, a read-only target is not overwritten.
+  if (access(to.c_str(), F_OK) == 0 && isReadOnly(to)) {
+    errno = EACCES;
+    return fail();
+  }
+  Fd out(open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!out) return fail();
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = read(in.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail();
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = ::write(out.get(), buffer + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) return fail();
+      done += w;
+    }
+  }
+  struct timespec ts[2] = {st.st_atim, st.st_mtim};
+  if (futimens(out.get(), ts) != 0 || fchmod(out.get(), st.st_mode & 07777) != 0) return fail();
+  return true;
+}
+
+bool replaceFile(const std::string& from, const std::string& to) {
+  return rename(from.c_str(), to.c_str()) == 0 || fail();
+}
+
+bool removeItem(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return errno == ENOENT || fail();
+  int r = S_ISDIR(st.st_mode) ? rmdir(path.c_str()) : unlink(path.c_str());
+  return r == 0 || errno == ENOENT || fail();
+}
+
+bool removeTree(const std::string& path, std::string* failedPath) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    if (failedPath) *failedPath = path;
+    return fail();
+  }
+  // A link is removed itself; entering it would delete what it points to.
+  if (S_ISDIR(st.st_mode)) {
+    auto entries = listDirectory(path);
+    if (!entries) {
+      if (failedPath) *failedPath = path;
+      return false;
+    }
+    for (const auto& e : *entries)
+      if (!removeTree(path + "/" + e.name, failedPath)) return false;
+  }
+  if (!removeItem(path)) {
+    if (failedPath) *failedPath = path;
+    return false;
+  }
+  return true;
+}
+
+int64_t dosTimeToUnix(uint32_t dosDateTime) {
+  std::tm tm{};
+  tm.tm_year = static_cast<int>((dosDateTime >> 25) & 0x7f) + 80;
+  tm.tm_mon = static_cast<int>((dosDateTime >> 21) & 0x0f) - 1;
+  tm.tm_mday = static_cast<int>((dosDateTime >> 16) & 0x1f);
+  tm.tm_hour = static_cast<int>((dosDateTime >> 11) & 0x1f);
+  tm.tm_min = static_cast<int>((dosDateTime >> 5) & 0x3f);
+  tm.tm_sec = static_cast<int>((dosDateTime & 0x1f) * 2);
+  tm.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&tm));
+}
+
+void sleepMilliseconds(unsigned milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+}  // namespace platform

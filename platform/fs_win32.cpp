@@ -1,0 +1,201 @@
+#include <windows.h>
+
+#include "fs.h"
+#include "text_win32.h"
+#include "unique_handle.h"
+
+namespace platform {
+namespace {
+
+thread_local SystemError lastError;
+
+bool fail() {
+  DWORD code = GetLastError();
+  lastError.code = code;
+  lastError.reason = systemMessage(code);
+  return false;
+}
+
+struct FindTraits {  // FindFirstFileW's "none" is not null
+  using Handle = HANDLE;
+  static HANDLE none() { return INVALID_HANDLE_VALUE; }
+  static void close(HANDLE h) { FindClose(h); }
+};
+using UniqueFind = Unique<FindTraits>;
+
+const int64_t kUnixEpochIn100ns = 116444736000000000LL;
+
+FILETIME toFileTime(int64_t unixSeconds) {
+  ULARGE_INTEGER u;
+  u.QuadPart = static_cast<ULONGLONG>(unixSeconds * 10000000LL + kUnixEpochIn100ns);
+  FILETIME ft;
+  ft.dwLowDateTime = u.LowPart;
+  ft.dwHighDateTime = u.HighPart;
+  return ft;
+}
+
+DWORD attributesOf(const std::string& path) { return GetFileAttributesW(widen(path).c_str()); }
+
+}  // namespace
+
+SystemError lastSystemError() { return lastError; }
+
+std::optional<std::vector<DirEntry>> listDirectory(const std::string& folder) {
+  WIN32_FIND_DATAW data;
+  UniqueFind find(FindFirstFileExW(widen(folder + "\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                   nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  if (!find) {
+    fail();
+    return std::nullopt;
+  }
+  std::vector<DirEntry> entries;
+  do {
+    std::wstring name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
+    DirEntry e;
+    e.name = narrow(name);
+    e.isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    e.isDirectory = !e.isLink && (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    entries.push_back(std::move(e));
+  } while (FindNextFileW(find.get(), &data));
+  return entries;
+}
+
+bool pathExists(const std::string& path) { return attributesOf(path) != INVALID_FILE_ATTRIBUTES; }
+
+bool isRegularFile(const std::string& path) {
+  DWORD a = attributesOf(path);
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool isReadOnly(const std::string& path) {
+  DWORD a = attributesOf(path);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
+}
+
+bool createDirectory(const std::string& path) {
+  if (CreateDirectoryW(widen(path).c_str(), nullptr)) return true;
+  if (GetLastError() == ERROR_ALREADY_EXISTS && (attributesOf(path) & FILE_ATTRIBUTE_DIRECTORY)) return true;
+  return fail();
+}
+
+std::optional<NewFile> NewFile::create(const std::string& path) {
+  HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    fail();
+    return std::nullopt;
+  }
+  return NewFile(reinterpret_cast<intptr_t>(h));
+}
+
+NewFile::NewFile(NewFile&& o) noexcept : handle_(o.handle_) {
+  o.handle_ = reinterpret_cast<intptr_t>(INVALID_HANDLE_VALUE);
+}
+
+NewFile::~NewFile() { close(); }
+
+bool NewFile::write(const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size), written = 0;
+    if (!WriteFile(reinterpret_cast<HANDLE>(handle_), p, chunk, &written, nullptr)) return fail();
+    p += written;
+    size -= written;
+  }
+  return true;
+}
+
+bool NewFile::setTimes(const FileTimes& times) {
+  FILETIME c = toFileTime(times.creation), a = toFileTime(times.access), w = toFileTime(times.write);
+  return SetFileTime(reinterpret_cast<HANDLE>(handle_), &c, &a, &w) || fail();
+}
+
+bool NewFile::close() {
+  HANDLE h = reinterpret_cast<HANDLE>(handle_);
+  if (h == INVALID_HANDLE_VALUE) return true;
+  handle_ = reinterpret_cast<intptr_t>(INVALID_HANDLE_VALUE);
+  return CloseHandle(h) || fail();
+}
+
+std::optional<FileTimes> fileTimes(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA d;
+  if (!GetFileAttributesExW(widen(path).c_str(), GetFileExInfoStandard, &d)) {
+    fail();
+    return std::nullopt;
+  }
+  auto seconds = [](const FILETIME& ft) {
+    ULARGE_INTEGER u;
+    u.LowPart = ft.dwLowDateTime;
+    u.HighPart = ft.dwHighDateTime;
+    return (static_cast<int64_t>(u.QuadPart) - kUnixEpochIn100ns) / 10000000LL;
+  };
+  return FileTimes{seconds(d.ftCreationTime), seconds(d.ftLastAccessTime), seconds(d.ftLastWriteTime)};
+}
+
+bool setAttributes(const std::string& path, const FileAttributes& attributes) {
+  DWORD a = (attributes.readOnly ? FILE_ATTRIBUTE_READONLY : 0) | (attributes.hidden ? FILE_ATTRIBUTE_HIDDEN : 0) |
+            (attributes.system ? FILE_ATTRIBUTE_SYSTEM : 0) | (attributes.archive ? FILE_ATTRIBUTE_ARCHIVE : 0);
+  return SetFileAttributesW(widen(path).c_str(), a ? a : FILE_ATTRIBUTE_NORMAL) || fail();
+}
+
+bool copyFile(const std::string& from, const std::string& to) {
+  return CopyFileW(widen(from).c_str(), widen(to).c_str(), FALSE) || fail();
+}
+
+bool replaceFile(const std::string& from, const std::string& to) {
+  return MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_REPLACE_EXISTING) || fail();
+}
+
+bool removeItem(const std::string& path) {
+  DWORD a = attributesOf(path);
+  if (a == INVALID_FILE_ATTRIBUTES) {
+    DWORD e = GetLastError();
+    return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND || fail();
+  }
+  // A junction or folder link is a folder entry: RemoveDirectory takes the link, not its target.
+  BOOL ok = (a & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryW(widen(path).c_str()) : DeleteFileW(widen(path).c_str());
+  if (ok) return true;
+  DWORD e = GetLastError();
+  return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND || fail();
+}
+
+bool removeTree(const std::string& path, std::string* failedPath) {
+  DWORD a = attributesOf(path);
+  if (a == INVALID_FILE_ATTRIBUTES) {
+    DWORD e = GetLastError();
+    if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return true;
+    if (failedPath) *failedPath = path;
+    return fail();
+  }
+  // Links and junctions are removed themselves, never entered: entering one
+  // would delete the user's files it points to.
+  if ((a & FILE_ATTRIBUTE_DIRECTORY) && !(a & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    auto entries = listDirectory(path);
+    if (!entries) {
+      if (failedPath) *failedPath = path;
+      return false;
+    }
+    for (const auto& e : *entries)
+      if (!removeTree(path + "\\" + e.name, failedPath)) return false;
+  }
+  if (!removeItem(path)) {
+    if (failedPath) *failedPath = path;
+    return false;
+  }
+  return true;
+}
+
+int64_t dosTimeToUnix(uint32_t dosDateTime) {
+  FILETIME local, utc;
+  if (!DosDateTimeToFileTime(static_cast<WORD>(dosDateTime >> 16), static_cast<WORD>(dosDateTime & 0xffff), &local) ||
+      !LocalFileTimeToFileTime(&local, &utc))
+    return 0;
+  ULARGE_INTEGER u;
+  u.LowPart = utc.dwLowDateTime;
+  u.HighPart = utc.dwHighDateTime;
+  return (static_cast<int64_t>(u.QuadPart) - kUnixEpochIn100ns) / 10000000LL;
+}
+
+void sleepMilliseconds(unsigned milliseconds) { Sleep(milliseconds); }
+
+}  // namespace platform

@@ -1,0 +1,210 @@
+// Unpacking the localization's archives, including archives made by tools we
+// did not write.
+#include "extract_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "fs.h"
+#include "pack.h"
+#include "platform.h"
+#include "temp_folder.h"
+#include "tree.h"
+#include "zip_entry.h"
+
+using vrelok::ExtractArchive;
+using vrelok::PackEntry;
+using Tree = std::map<std::string, std::string>;
+
+namespace {
+
+vrelok::PackOptions encrypted() {
+  vrelok::PackOptions o;
+  o.password = std::string(vrelok::kArchivePassword);
+  return o;
+}
+
+std::string archiveOf(const TempFolder& t, const std::vector<PackEntry>& entries,
+                      const vrelok::PackOptions& options = encrypted()) {
+  std::string path = t.file("archive.zip"), error;
+  EXPECT_TRUE(vrelok::writeArchive(path, entries, options, &error)) << error;
+  return path;
+}
+
+PackEntry file(const std::string& name, const std::string& data) {
+  PackEntry e;
+  e.name = name;
+  e.data = data;
+  return e;
+}
+
+// Fixtures made at build time by Info-ZIP and 7-Zip (see CMakeLists.txt).
+std::string fixture(const std::string& name) { return platform::executableDirectory() + "/../fixtures/" + name; }
+
+}  // namespace
+
+TEST(Extract, NamesFoldersAndTheDotRule) {
+  TempFolder t, target;
+  PackEntry folder;
+  folder.name = "cs-CZ/";
+  folder.externalAttributes = 0x10;
+  ExtractArchive(archiveOf(t, {folder, file("cs-CZ/a.xml", "<a/>"), file("cs-CZ/README", "no dot"),
+                               file("ver1.2/README", "dot in the folder"), file("../../up.txt", "cleaned"),
+                               file("C:\\drive.txt", "cleaned"), file("../escape.txt", "refused"),
+                               file("sub\\back.txt", "backslashes")}),
+                 target.path());
+  EXPECT_EQ(readTree(target.path()), (Tree{{"cs-CZ/a.xml", "<a/>"},
+                                           {"ver1.2/README", "dot in the folder"},
+                                           {"up.txt", "cleaned"},
+                                           {"drive.txt", "cleaned"},
+                                           {"sub/back.txt", "backslashes"}}));
+  EXPECT_FALSE(platform::pathExists(t.file("escape.txt"))) << "nothing lands beside the target";
+}
+
+TEST(Extract, StoredDeflatedAndPlainEntriesAllRead) {
+  const std::string big(100000, 'x');
+  for (bool deflate : {true, false})
+    for (bool encrypt : {true, false}) {
+      SCOPED_TRACE(std::string(deflate ? "deflated" : "stored") + (encrypt ? ", encrypted" : ", plain"));
+      TempFolder t, target;
+      vrelok::PackOptions o = encrypt ? encrypted() : vrelok::PackOptions{};
+      o.deflate = deflate;
+      ExtractArchive(archiveOf(t, {file("a.xml", "č"), file("big.bin", big), file("empty.txt", "")}, o),
+                     target.path());
+      EXPECT_EQ(readTree(target.path()), (Tree{{"a.xml", "č"}, {"big.bin", big}, {"empty.txt", ""}}));
+    }
+}
+
+TEST(Extract, AGoodEntryReplacesAnExistingFileWhole) {
+  TempFolder t, target;
+  writeFile(target.file("a.xml"), "a much longer old content");
+  ExtractArchive(archiveOf(t, {file("a.xml", "new")}), target.path());
+  EXPECT_EQ(readTree(target.path()), (Tree{{"a.xml", "new"}}));
+}
+
+TEST(Extract, AFailingEntryKeepsTheOldFileAndLeavesNoPartialFile) {
+  TempFolder t, target;
+  writeTree(target.path(), {{"wrong.xml", "old wrong"}, {"damaged.xml", "old damaged"}, {"good.xml", "old good"}});
+  // Wrong password: another archive's entries in the same folder.
+  vrelok::PackOptions other = encrypted();
+  other.password = std::string("another password");
+  TempFolder t2;
+  std::string wrong = archiveOf(t2, {file("wrong.xml", std::string(5000, 'w'))}, other);
+  ExtractArchive(wrong, target.path());
+
+  // Damaged data: a stored entry whose bytes no longer match its CRC.
+  vrelok::PackOptions stored;
+  stored.deflate = false;
+  const std::string marker = "DAMAGED-ENTRY-CONTENT-0123456789";
+  std::string damaged = archiveOf(t, {file("damaged.xml", marker), file("good.xml", "new good")}, stored);
+  std::string bytes = readFile(damaged);
+  size_t at = bytes.find(marker);
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 3] = '#';
+  writeFile(damaged, bytes);
+  ExtractArchive(damaged, target.path());
+
+  EXPECT_EQ(readTree(target.path()),
+            (Tree{{"wrong.xml", "old wrong"}, {"damaged.xml", "old damaged"}, {"good.xml", "new good"}}));
+}
+
+TEST(Extract, ADamagedDeflatedEncryptedEntryIsDiscarded) {
+  TempFolder t, target;
+  std::string data;
+  for (int i = 0; i < 20000; ++i) data += std::to_string(i * 7919 % 10007) + ",";
+  std::string path = archiveOf(t, {file("data.csv", data)});
+  std::string bytes = readFile(path);
+  bytes[bytes.size() / 2] ^= 0x55;
+  writeFile(path, bytes);
+  ExtractArchive(path, target.path());
+  EXPECT_EQ(readTree(target.path()), Tree{});
+}
+
+TEST(Extract, AReadOnlyTargetIsLeftAlone) {
+  TempFolder t, target;
+  writeFile(target.file("locked.xml"), "old");
+  platform::FileAttributes readOnly;
+  readOnly.readOnly = true;
+  ASSERT_TRUE(platform::setAttributes(target.file("locked.xml"), readOnly));
+  ExtractArchive(archiveOf(t, {file("locked.xml", "new"), file("other.xml", "new")}), target.path());
+  EXPECT_EQ(readTree(target.path()), (Tree{{"locked.xml", "old"}, {"other.xml", "new"}}));
+  platform::setAttributes(target.file("locked.xml"), platform::FileAttributes{});
+}
+
+TEST(Extract, TimesComeFromTheArchive) {
+  TempFolder t, target;
+  PackEntry dosOnly = file("dos.txt", "d");
+  dosOnly.dosTime = 0x4A3C5A10;  // 2017-01-28 11:16:32 local
+  PackEntry extended = file("ut.txt", "u");
+  extended.modified = 1500000000;  // 2017-07-14 02:40:00 UTC
+  extended.accessed = 1500000100;
+  extended.created = 1400000000;
+  ExtractArchive(archiveOf(t, {dosOnly, extended}), target.path());
+
+  auto dos = platform::fileTimes(target.file("dos.txt"));
+  ASSERT_TRUE(dos);
+  EXPECT_EQ(dos->write, platform::dosTimeToUnix(0x4A3C5A10));
+  EXPECT_EQ(dos->access, dos->write);
+  auto ut = platform::fileTimes(target.file("ut.txt"));
+  ASSERT_TRUE(ut);
+  EXPECT_EQ(ut->write, 1500000000);
+  EXPECT_EQ(ut->access, 1500000100);
+#if defined(_WIN32)
+  // Wine keeps no creation time of its own (it reports the last write time).
+  if (!platform::runningUnderWine()) {
+    EXPECT_EQ(ut->creation, 1400000000);
+    EXPECT_EQ(dos->creation, dos->write);
+  }
+#endif
+}
+
+TEST(Extract, AttributesComeFromTheArchive) {
+  TempFolder t, target;
+  PackEntry dosReadOnly = file("ro.txt", "r");
+  dosReadOnly.externalAttributes = 0x21;
+  PackEntry unixReadOnly = file("unix-ro.txt", "u");
+  unixReadOnly.versionMadeBy = 0x031e;
+  unixReadOnly.externalAttributes = 0100444u << 16;
+  PackEntry unixWritable = file("unix-rw.txt", "w");
+  unixWritable.versionMadeBy = 0x031e;
+  unixWritable.externalAttributes = 0100644u << 16;
+  PackEntry link = file("link.txt", "/etc/passwd");
+  link.versionMadeBy = 0x031e;
+  link.externalAttributes = 0120777u << 16;
+  ExtractArchive(archiveOf(t, {dosReadOnly, unixReadOnly, unixWritable, link}), target.path());
+  EXPECT_TRUE(platform::isReadOnly(target.file("ro.txt")));
+  EXPECT_TRUE(platform::isReadOnly(target.file("unix-ro.txt")));
+  EXPECT_FALSE(platform::isReadOnly(target.file("unix-rw.txt")));
+  EXPECT_FALSE(platform::pathExists(target.file("link.txt"))) << "a symbolic link entry is never made";
+  for (const char* f : {"ro.txt", "unix-ro.txt"}) platform::setAttributes(target.file(f), platform::FileAttributes{});
+}
+
+TEST(Extract, AMissingOrForeignArchiveChangesNothing) {
+  TempFolder t, target;
+  writeFile(target.file("keep.txt"), "kept");
+  ExtractArchive(t.file("missing.zip"), target.path());
+  writeFile(t.file("not-a.zip"), "this is not an archive");
+  ExtractArchive(t.file("not-a.zip"), target.path());
+  EXPECT_EQ(readTree(target.path()), (Tree{{"keep.txt", "kept"}}));
+}
+
+struct ForeignArchive {
+  const char* file;
+  const char* maker;
+};
+
+// Info-ZIP flags every encrypted entry with a data descriptor (check byte from
+// the DOS time); 7-Zip's check byte comes from the CRC.
+TEST(Extract, ArchivesOfOtherToolsRead) {
+  for (const ForeignArchive& a : {ForeignArchive{"infozip.zip", "zip -P"}, ForeignArchive{"7zip.zip", "7z ZipCrypto"}}) {
+    SCOPED_TRACE(a.maker);
+    ASSERT_TRUE(platform::isRegularFile(fixture(a.file))) << fixture(a.file);
+    TempFolder target;
+    ExtractArchive(fixture(a.file), target.path());
+    Tree got = readTree(target.path());
+    EXPECT_EQ(got["cs-CZ/strings.xml"], "<strings lang=\"cs\">Soubor</strings>\n");
+    EXPECT_EQ(got["cs-CZ/menu/main.xml"], "<menu>Otevřít</menu>\n");
+    EXPECT_EQ(got.size(), 2u);
+  }
+}

@@ -1,0 +1,244 @@
+// The installation as the user meets it: the add-in in the simulated host, a
+// user profile with the archives, the host's builds on disk.
+#include <gtest/gtest.h>
+
+#include "addin_fixture.h"
+#include "fs.h"
+#include "fusionsim/Simulator.h"
+#include "pack.h"
+#include "platform.h"
+#include "tree.h"
+#include "zip_entry.h"
+
+using Tree = std::map<std::string, std::string>;
+
+namespace {
+
+const char* const kHelp = "NeuCAM/UI/NeuCAMUI/Resources/Help/";
+const char* const kSuccess = "Instalace češtiny proběhla úspěšně. Nastavení se projeví po restartu Fusion.";
+const char* const kNoData = "Zdrojová data nebyla nalezena. Použijte znovu instalační soubor.";
+
+std::string help(const std::string& rest) { return kHelp + rest; }
+
+// The English help as the host ships it in every build.
+Tree englishHelp() {
+  return {{help("en-html.html"), "EN index"},
+          {help("en-html/page1.html"), "EN page 1"},
+          {help("en-html/sub/page2.html"), "EN page 2"},
+          {help("images/img1.png"), "PNG"}};
+}
+
+// What an older build looks like after an earlier installation.
+Tree czechOldBuild() {
+  Tree t = englishHelp();
+  t["StringTable/cs-CZ/strings.xml"] = "old czech";
+  t["StringTable/en-US/strings.xml"] = "english";
+  t["StringTable/cs-CZ.bak/strings.xml"] = "a backup of the user's";
+  t["Applications/CAM360/Data/Translations/czech_cz.xml"] = "old czech";
+  t["Applications/CAM360/Data/Translations/english.xml"] = "english";
+  t[help("cz-html.html")] = "old czech";
+  t[help("cz-html/page1.html")] = "old czech";
+  return t;
+}
+
+class Install : public AddinTest {
+ protected:
+  Install() : AddinTest("Vrelok") {}
+
+  void SetUp() override {
+    AddinTest::SetUp();
+    previousProfile_ = platform::environment("USERPROFILE");
+    platform::setEnvironment("USERPROFILE", profile.path());
+    production = profile.file("AppData/Local/Autodesk/webdeploy/production");
+    running = production + "/a1b2c3";
+    writeTree(running, englishHelp());
+    writeTree(production + "/old", czechOldBuild());
+    writeTree(production + "/a1b2c3-old", {{"StringTable/cs-CZ/strings.xml", "kept: named like the running build"}});
+    ASSERT_TRUE(platform::setCurrentDirectory(running));
+  }
+  void TearDown() override {
+    AddinTest::TearDown();
+    platform::setEnvironment("USERPROFILE", previousProfile_);
+  }
+
+  void archive(const char* file, const std::vector<vrelok::PackEntry>& entries) {
+    vrelok::PackOptions o;
+    o.password = std::string(vrelok::kArchivePassword);
+    std::string error;
+    platform::makeDirectories(profile.file("AppData/Roaming/Quorva"));
+    ASSERT_TRUE(vrelok::writeArchive(profile.file(std::string("AppData/Roaming/Quorva/") + file), entries, o, &error))
+        << error;
+  }
+  static vrelok::PackEntry entry(const std::string& name, const std::string& data) {
+    vrelok::PackEntry e;
+    e.name = name;
+    e.data = data;
+    return e;
+  }
+  void allArchives() {
+    archive("quorvafu.zip", {entry("cs-CZ/strings.xml", "czech strings"), entry("cs-CZ/menu/main.xml", "czech menu")});
+    archive("quorvaca.zip", {entry("czech_cz.xml", "czech CAM")});
+    archive("quorvahe.zip", {entry("cz-html/page1.html", "CZ page 1"), entry("cz-html/only-czech.html", "CZ extra")});
+  }
+  // Messages as "title|text|buttons|icon".
+  std::vector<std::string> messages() const {
+    std::vector<std::string> out;
+    for (const auto& e : effectsOf("message box")) out.push_back(e);
+    return out;
+  }
+  static std::string successLine() {
+    return std::string("message box: title \"Česká lokalizace\" text \"") + kSuccess + "\" buttons 0 icon 2 -> OK";
+  }
+
+  TempFolder profile;
+  std::string production, running;
+
+ private:
+  std::string previousProfile_;
+};
+
+}  // namespace
+
+TEST_F(Install, PressingTheButtonInstallsIntoTheRunningBuildAndCleansTheOthers) {
+  allArchives();
+  ASSERT_TRUE(addin->run());
+  ASSERT_TRUE(fusionsim::press("czechLanguageAddIn"));
+
+  Tree expected = englishHelp();
+  expected["StringTable/cs-CZ/strings.xml"] = "czech strings";
+  expected["StringTable/cs-CZ/menu/main.xml"] = "czech menu";
+  expected["Applications/CAM360/Data/Translations/czech_cz.xml"] = "czech CAM";
+  expected[help("cz-html.html")] = "EN index";
+  expected[help("cz-html/page1.html")] = "CZ page 1";  // the archive wins over the copy
+  expected[help("cz-html/sub/page2.html")] = "EN page 2";
+  expected[help("cz-html/img1.png")] = "PNG";  // images go beside the pages
+  expected[help("cz-html/only-czech.html")] = "CZ extra";
+  expected["vrelok_error.log"] = "";
+  EXPECT_EQ(readTree(running), expected);
+
+  Tree oldAfter = englishHelp();
+  oldAfter["StringTable/en-US/strings.xml"] = "english";
+  oldAfter["StringTable/cs-CZ.bak/strings.xml"] = "a backup of the user's";
+  oldAfter["Applications/CAM360/Data/Translations/english.xml"] = "english";
+  EXPECT_EQ(readTree(production + "/old"), oldAfter);
+  EXPECT_EQ(readTree(production + "/a1b2c3-old").size(), 1u);
+
+  EXPECT_EQ(fusionsim::userLanguage(), 2);
+  EXPECT_EQ(messages(), std::vector<std::string>{successLine()});
+}
+
+TEST_F(Install, EveryPressInstallsAgain) {
+  allArchives();
+  ASSERT_TRUE(addin->run());
+  ASSERT_TRUE(fusionsim::press("czechLanguageAddIn"));
+  writeFile(running + "/StringTable/cs-CZ/strings.xml", "changed by hand");
+  ASSERT_TRUE(fusionsim::press("czechLanguageAddIn"));
+  EXPECT_EQ(readFile(running + "/StringTable/cs-CZ/strings.xml"), "czech strings");
+  EXPECT_EQ(messages(), (std::vector<std::string>{successLine(), successLine()}));
+}
+
+TEST_F(Install, TheFirstOnlineReportInstallsIntoANewBuildOnce) {
+  allArchives();
+  ASSERT_TRUE(addin->run());
+  fusionsim::reportOnline(false);
+  EXPECT_TRUE(messages().empty()) << "offline reports start nothing";
+  fusionsim::reportOnline(true);
+  fusionsim::reportOnline(false);
+  fusionsim::reportOnline(true);
+  EXPECT_EQ(readFile(running + "/StringTable/cs-CZ/strings.xml"), "czech strings");
+  EXPECT_FALSE(platform::pathExists(production + "/old/StringTable/cs-CZ"));
+  EXPECT_EQ(messages(), std::vector<std::string>{successLine()});
+}
+
+TEST_F(Install, TheAutomaticRunLeavesACzechBuildAlone) {
+  allArchives();
+  writeFile(running + "/StringTable/cs-CZ/strings.xml", "already czech");
+  const Tree before = readTree(production);
+  ASSERT_TRUE(addin->run());
+  fusionsim::reportOnline(true);
+  Tree after = readTree(production);
+  after.erase("a1b2c3/vrelok_error.log");
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(fusionsim::userLanguage(), 0);
+}
+
+TEST_F(Install, WithoutTheCamArchiveOnlyTheStringTablesAreInstalled) {
+  archive("quorvafu.zip", {entry("cs-CZ/strings.xml", "czech strings")});
+  archive("quorvahe.zip", {entry("cz-html/page1.html", "CZ page 1")});
+  ASSERT_TRUE(addin->run());
+  ASSERT_TRUE(fusionsim::press("czechLanguageAddIn"));
+  EXPECT_EQ(readFile(running + "/StringTable/cs-CZ/strings.xml"), "czech strings");
+  EXPECT_FALSE(platform::pathExists(running + "/Applications"));
+  EXPECT_FALSE(platform::pathExists(running + "/" + help("cz-html")));
+  EXPECT_FALSE(platform::pathExists(production + "/old/" + help("cz-html")));
+  EXPECT_EQ(fusionsim::userLanguage(), 2);
+  EXPECT_EQ(messages(), std::vector<std::string>{successLine()});
+}
+
+TEST_F(Install, WithoutTheHelpArchiveTheHelpIsTheEnglishCopy) {
+  archive("quorvafu.zip", {entry("cs-CZ/strings.xml", "czech strings")});
+  archive("quorvaca.zip", {entry("czech_cz.xml", "czech CAM")});
+  ASSERT_TRUE(addin->run());
+  ASSERT_TRUE(fusionsim::press("czechLanguageAddIn"));
+  Tree czechHelp = readTree(running + "/" + help("cz-html"));
+  EXPECT_EQ(czechHelp, (Tree{{"page1.html", "EN page 1"}, {"sub/page2.html", "EN page 2"}, {"img1.png", "PNG"}}));
+  EXPECT_EQ(messages(), std::vector<std::string>{successLine()});
+}
+
+TEST_F(Install, WithoutTheStringTablesArchiveNothingChanges) {
+  archive("quorvaca.zip", {entry("czech_cz.xml", "czech CAM")});
+  for (bool profileSet : {true, false}) {
+    SCOPED_TRACE(profileSet ? "archive missing" : "USERPROFILE unset");
+    if (!profileSet) platform::setEnvironment("USERPROFILE", "");
+    fusionsim::clearEffects();
+    const Tree before = readTree(production);
+    addin = fusionsim::LoadedAddin::load(addinFolder("Vrelok"), nullptr);
+    ASSERT_TRUE(addin->run());
+    ASSERT_TRUE(fusionsim::press("czechLanguageAddIn"));
+    Tree after = readTree(production);
+    after.erase("a1b2c3/vrelok_error.log");
+    Tree beforeNoLog = before;
+    beforeNoLog.erase("a1b2c3/vrelok_error.log");
+    EXPECT_EQ(after, beforeNoLog);
+    EXPECT_EQ(messages(), std::vector<std::string>{std::string("message box: title \"Česká lokalizace\" text \"") +
+                                                   kNoData + "\" buttons 0 icon 2 -> OK"});
+    EXPECT_EQ(fusionsim::userLanguage(), 0);
+    addin->stop();
+    addin.reset();
+    fusionsim::reset();
+  }
+}
+
+TEST_F(Install, OutsideTheHostsBuildsNoOtherFolderIsTouched) {
+  allArchives();
+  const std::string elsewhere = profile.file("Tools/a1b2c3");
+  writeTree(elsewhere, englishHelp());
+  writeTree(profile.file("Tools/neighbour"), czechOldBuild());
+  ASSERT_TRUE(platform::setCurrentDirectory(elsewhere));
+  ASSERT_TRUE(addin->run());
+  ASSERT_TRUE(fusionsim::press("czechLanguageAddIn"));
+  EXPECT_EQ(readFile(elsewhere + "/StringTable/cs-CZ/strings.xml"), "czech strings");
+  EXPECT_EQ(readTree(profile.file("Tools/neighbour")), czechOldBuild());
+  EXPECT_EQ(readFile(production + "/old/StringTable/cs-CZ/strings.xml"), "old czech");
+  EXPECT_EQ(messages(), std::vector<std::string>{successLine()});
+}
+
+#if defined(_WIN32)
+// A file held open without sharing cannot be deleted: the installation stops
+// there and says which file and why, instead of an exception in the host.
+TEST_F(Install, ALockedFileInAnOldBuildStopsTheInstallation) {
+  allArchives();
+  auto locked = platform::NewFile::create(production + "/old/StringTable/cs-CZ/strings.xml");
+  ASSERT_TRUE(locked);
+  ASSERT_TRUE(addin->run());
+  ASSERT_TRUE(fusionsim::press("czechLanguageAddIn"));
+  auto shown = messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("Instalaci nelze dokončit. Nepodařilo se odstranit:\\r\\n"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("strings.xml\\r\\n"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("buttons 0 icon 2"), std::string::npos) << shown[0];
+  EXPECT_EQ(fusionsim::userLanguage(), 0) << "the steps after the walk do not run";
+  EXPECT_EQ(fusionsim::escapedExceptionCount(), 0);
+}
+#endif

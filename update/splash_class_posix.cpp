@@ -1,8 +1,0 @@
-#include "splash_class.h"
-
-namespace vrelok {
-
-// The headless progress window registers nothing.
-void unregisterSplashWindowClass() {}
-
-}  // namespace vrelok
