@@ -29,8 +29,8 @@ void CopyFolderWithProgress(std::string source, std::string target) {
       if (stage > 20) stage = 20;
       if (stage > 0 && stage != lastShown) {
         // Held only for the call: the window keeps its own copy.
-        const std::string text = "Kopíruje se " + std::to_string(fileCount) + " souborů. Hotovo " +
-                                 std::to_string(stage * 5) + " %";
+        const std::string text =
+            "Kopíruje se " + std::to_string(fileCount) + " souborů. Hotovo " + std::to_string(stage * 5) + " %";
         CSplashScreen::ShowDetail(text.c_str());
         lastShown = stage;
       }

@@ -89,8 +89,8 @@ void extractCurrentEntry(unzFile f, const std::string& folder) {
   if (unzGetCurrentFileInfo64(f, &info, rawName.data(), static_cast<uLong>(rawName.size()), nullptr, 0, nullptr, 0) !=
       UNZ_OK)
     return;
-  const std::string name =
-      cleanEntryName(entryNameToUtf8(std::string(rawName.data(), info.size_filename), static_cast<uint16_t>(info.flag)));
+  const std::string name = cleanEntryName(
+      entryNameToUtf8(std::string(rawName.data(), info.size_filename), static_cast<uint16_t>(info.flag)));
   // Entries without a dot are not unpacked: folders come with their files.
   if (name.find('.') == std::string::npos) return;
   if (!staysInside(name)) return;

@@ -9,7 +9,7 @@
 namespace vrelok {
 
 struct RemovalFailure {
-  std::string path;              // the item that could not be deleted
+  std::string path;             // the item that could not be deleted
   platform::SystemError error;  // and the system's reason
 };
 // Told of each failed deletion; returns whether the walk goes on.

@@ -220,8 +220,6 @@ int64_t dosTimeToUnix(uint32_t dosDateTime) {
   return static_cast<int64_t>(std::mktime(&tm));
 }
 
-void sleepMilliseconds(unsigned milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+void sleepMilliseconds(unsigned milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 }  // namespace platform

@@ -139,8 +139,8 @@ TEST_F(CopyFolder, AReadOnlyTargetEndsTheFolderWithTheSystemsCode) {
 #else
   const std::string code = "13";  // EACCES
 #endif
-  EXPECT_EQ(messages(), std::vector<std::string>{"message box: title \"\" text \"Error: " + code +
-                                                 "\" buttons 0 icon 0 -> OK"});
+  EXPECT_EQ(messages(),
+            std::vector<std::string>{"message box: title \"\" text \"Error: " + code + "\" buttons 0 icon 0 -> OK"});
   EXPECT_EQ(readFile(target.file("b.html")), "old b");
   // Entries listed after the failing one are not copied; those before it are.
   bool before = true;

@@ -70,8 +70,7 @@ TEST(Extract, StoredDeflatedAndPlainEntriesAllRead) {
       TempFolder t, target;
       vrelok::PackOptions o = encrypt ? encrypted() : vrelok::PackOptions{};
       o.deflate = deflate;
-      ExtractArchive(archiveOf(t, {file("a.xml", "č"), file("big.bin", big), file("empty.txt", "")}, o),
-                     target.path());
+      ExtractArchive(archiveOf(t, {file("a.xml", "č"), file("big.bin", big), file("empty.txt", "")}, o), target.path());
       EXPECT_EQ(readTree(target.path()), (Tree{{"a.xml", "č"}, {"big.bin", big}, {"empty.txt", ""}}));
     }
 }
@@ -197,7 +196,8 @@ struct ForeignArchive {
 // Info-ZIP flags every encrypted entry with a data descriptor (check byte from
 // the DOS time); 7-Zip's check byte comes from the CRC.
 TEST(Extract, ArchivesOfOtherToolsRead) {
-  for (const ForeignArchive& a : {ForeignArchive{"infozip.zip", "zip -P"}, ForeignArchive{"7zip.zip", "7z ZipCrypto"}}) {
+  for (const ForeignArchive& a :
+       {ForeignArchive{"infozip.zip", "zip -P"}, ForeignArchive{"7zip.zip", "7z ZipCrypto"}}) {
     SCOPED_TRACE(a.maker);
     ASSERT_TRUE(platform::isRegularFile(fixture(a.file))) << fixture(a.file);
     TempFolder target;

@@ -39,12 +39,9 @@ TEST(Layout, ProbeFindsOnlyAnExactTopLevelCzechEntry) {
     int expected;
   };
   const Case cases[] = {
-      {{{"StringTable/cs-CZ/a.xml", "x"}}, 0},
-      {{{"StringTable/cs-CZ", "a file counts too"}}, 0},
-      {{{"StringTable/cs-cz/a.xml", "x"}}, -1},
-      {{{"StringTable/cs-CZ.bak/a.xml", "x"}}, -1},
-      {{{"StringTable/x/cs-CZ/a.xml", "x"}}, -1},
-      {{{"Other/cs-CZ/a.xml", "x"}}, -1},
+      {{{"StringTable/cs-CZ/a.xml", "x"}}, 0},    {{{"StringTable/cs-CZ", "a file counts too"}}, 0},
+      {{{"StringTable/cs-cz/a.xml", "x"}}, -1},   {{{"StringTable/cs-CZ.bak/a.xml", "x"}}, -1},
+      {{{"StringTable/x/cs-CZ/a.xml", "x"}}, -1}, {{{"Other/cs-CZ/a.xml", "x"}}, -1},
   };
   for (const Case& c : cases) {
     TempFolder t;

@@ -77,7 +77,8 @@ bool writeArchive(const std::string& archive, const std::vector<PackEntry>& entr
                                 static_cast<uInt>(central.size()), nullptr, method, Z_DEFAULT_COMPRESSION, 0,
                                 -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, password, crc, e.versionMadeBy,
                                 asciiOnly(e.name) ? 0 : 0x800, 0) != ZIP_OK ||
-        (!e.data.empty() && zipWriteInFileInZip(zip.get(), e.data.data(), static_cast<unsigned>(e.data.size())) != ZIP_OK) ||
+        (!e.data.empty() &&
+         zipWriteInFileInZip(zip.get(), e.data.data(), static_cast<unsigned>(e.data.size())) != ZIP_OK) ||
         zipCloseFileInZip(zip.get()) != ZIP_OK) {
       if (error) *error = "cannot write the entry " + e.name;
       return false;
@@ -131,8 +132,7 @@ bool collect(const std::string& folder, const std::string& prefix, std::vector<P
 
 }  // namespace
 
-bool packFolder(const std::string& archive, const std::string& folder, const PackOptions& options,
-                std::string* error) {
+bool packFolder(const std::string& archive, const std::string& folder, const PackOptions& options, std::string* error) {
   std::vector<PackEntry> entries;
   return collect(folder, "", entries, error) && writeArchive(archive, entries, options, error);
 }

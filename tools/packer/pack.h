@@ -13,10 +13,10 @@ namespace vrelok {
 struct PackEntry {
   std::string name;  // stored as given ("/" separators; a folder ends with "/")
   std::string data;
-  uint32_t dosTime = 0x58210000;  // 2024-01-01 00:00 local
+  uint32_t dosTime = 0x58210000;                       // 2024-01-01 00:00 local
   std::optional<int64_t> modified, accessed, created;  // Unix seconds; written as a "UT" block when set
-  uint32_t externalAttributes = 0x20;                   // DOS attributes: archive
-  uint16_t versionMadeBy = 20;                          // high byte: 0 = DOS/FAT
+  uint32_t externalAttributes = 0x20;                  // DOS attributes: archive
+  uint16_t versionMadeBy = 20;                         // high byte: 0 = DOS/FAT
 };
 
 struct PackOptions {
@@ -29,8 +29,7 @@ bool writeArchive(const std::string& archive, const std::vector<PackEntry>& entr
                   std::string* error);
 
 // Every file and folder below folder, names relative to it, times from the disk.
-bool packFolder(const std::string& archive, const std::string& folder, const PackOptions& options,
-                std::string* error);
+bool packFolder(const std::string& archive, const std::string& folder, const PackOptions& options, std::string* error);
 
 uint32_t unixToDosTime(int64_t unixSeconds);
 
