@@ -136,6 +136,8 @@ void extractCurrentEntry(unzFile f, const std::string& folder) {
     if (!out) return;
     std::vector<char> piece(kPiece);
     bool ok = true;
+    uint64_t written = 0;
+    uLong crc = crc32(0L, Z_NULL, 0);
     for (;;) {
       int n = unzReadCurrentFile(f, piece.data(), static_cast<unsigned>(piece.size()));
       if (n < 0) ok = false;
@@ -144,7 +146,12 @@ void extractCurrentEntry(unzFile f, const std::string& folder) {
         ok = false;
         break;
       }
+      written += static_cast<uint64_t>(n);
+      crc = crc32(crc, reinterpret_cast<const Bytef*>(piece.data()), static_cast<uInt>(n));
     }
+    // Checked here as well: a damaged stream can end early, and minizip then
+    // skips its own CRC check.
+    ok = ok && written == info.uncompressed_size && crc == info.crc;
     whole = ok && entry.close() && out->setTimes(times) && out->close();
   }
   platform::FileAttributes a{attributes.readOnly, attributes.hidden, attributes.system, attributes.archive};

@@ -12,9 +12,11 @@ say() { printf '\n== %s\n' "$*"; }
 say "setting up the machine (first run: packages and Windows dependencies, a few minutes)"
 bash scripts/setup.sh
 
-say "building the Windows binaries"
-cmake --preset win64 > build/demo-configure.log 2>&1 || { cat build/demo-configure.log; exit 1; }
-cmake --build --preset win64 | tail -n 1
+say "building the Windows binaries (64-bit, and the 32-bit Vrelokstrip)"
+for preset in win64 win32; do
+  cmake --preset $preset > build/demo-configure-$preset.log 2>&1 || { cat build/demo-configure-$preset.log; exit 1; }
+  cmake --build --preset $preset | tail -n 1
+done
 
 say "starting Wine"
 scripts/wine-session start
@@ -30,7 +32,10 @@ old="$production/2025.11.0.1a2b3c"
 new="$production/2026.02.0.4d5e6f"
 sample="$root/staging/sample"
 help="NeuCAM/UI/NeuCAMUI/Resources/Help"
-mkdir -p "$old" "$new" "$profile/AppData/Roaming/Quorva"
+addins="$profile/AppData/Roaming/Autodesk/Autodesk Fusion 360/API/AddIns"
+mkdir -p "$old" "$new" "$profile/AppData/Roaming/Quorva" "$addins"
+# Where the localization's installer puts the add-in, and the host loads it from.
+cp -r "$root/build/win64/addins/Vrelok" "$addins/"
 cp -r "$sample/host-build/." "$old/"
 cp -r "$sample/host-build/." "$new/"
 # The old build as an earlier installation left it.
@@ -48,7 +53,7 @@ say "the host starts in the new build, loads Vrelok, the user presses \"Aktivace
 scripts/wine-run "$root/build/win64/bin/fusion-sim.exe" \
   --cwd "$(win "$new")" --profile "$(win "$profile")" \
   --capture-window "SplashScreen=$(win "$demo/progress.bmp")" \
-  start "$(win "$root/build/win64/addins/Vrelok")" \
+  start "$(win "$addins/Vrelok")" \
   press czechLanguageAddIn \
   show \
   stop Vrelok
@@ -56,6 +61,27 @@ scripts/wine-run "$root/build/win64/bin/fusion-sim.exe" \
 say "what changed on disk (below the profile)"
 (cd "$profile" && find . -type f | sort) > "$demo/after.txt"
 diff "$demo/before.txt" "$demo/after.txt" | sed -n 's/^> /  added    /p; s/^< /  removed  /p' || true
+
+# The removal tools run as the user would, with the user's TMP and profile
+# (Wine sets its own, so they are set inside).
+asUser() { scripts/wine-run cmd /c "set TMP=$(win "$profile")\\AppData\\Local\\Temp&& set USERPROFILE=$(win "$profile")&& $(win "$1")"; }
+
+say "Vrelokstrip takes the translation out of every build (it prints \"Hotovo\")"
+code=0
+asUser "$root/build/win32/bin/Vrelokstrip.exe" </dev/null > "$demo/strip.out" || code=$?
+echo "  $(iconv -f cp1250 -t utf-8 < "$demo/strip.out") (exit code $code)"
+(cd "$profile" && find . -type f | sort) > "$demo/after-strip.txt"
+diff "$demo/after.txt" "$demo/after-strip.txt" | sed -n 's/^< /  removed  /p' || true
+
+say "Vrelokpurge removes everything else of the localization; the user answers \"a\""
+code=0
+printf 'a ' | asUser "$root/build/win64/bin/Vrelokpurge.exe" > "$demo/purge.out" || code=$?
+iconv -f cp1250 -t utf-8 < "$demo/purge.out" | sed 's/^/  | /'
+echo "  (exit code $code)"
+(cd "$profile" && find . -type f | sort) > "$demo/after-purge.txt"
+diff "$demo/after-strip.txt" "$demo/after-purge.txt" | sed -n 's/^< /  removed  /p' || true
+say "left in the profile: the host's own files"
+sed 's/^/  /' "$demo/after-purge.txt"
 
 if [ -f "$demo/progress.bmp" ]; then
   /usr/bin/convert "$demo/progress.bmp" "$demo/progress.png" && rm -f "$demo/progress.bmp"

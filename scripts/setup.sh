@@ -16,7 +16,7 @@ packages=(
   wine wine64 wine32:i386 xvfb x11-apps imagemagick fonts-liberation
   libspdlog-dev libfmt-dev libcurl4-openssl-dev zlib1g-dev
   googletest libgtest-dev libcpp-httplib-dev libssl-dev
-  zip p7zip-full
+  zip p7zip-full tmux
 )
 
 missing=()

@@ -108,16 +108,23 @@ TEST(Extract, AFailingEntryKeepsTheOldFileAndLeavesNoPartialFile) {
             (Tree{{"wrong.xml", "old wrong"}, {"damaged.xml", "old damaged"}, {"good.xml", "new good"}}));
 }
 
+// Damage anywhere in the data: inflating may fail, or end early and quietly
+// with fewer bytes than declared; either way the entry is discarded.
 TEST(Extract, ADamagedDeflatedEncryptedEntryIsDiscarded) {
-  TempFolder t, target;
+  TempFolder t;
   std::string data;
   for (int i = 0; i < 20000; ++i) data += std::to_string(i * 7919 % 10007) + ",";
-  std::string path = archiveOf(t, {file("data.csv", data)});
-  std::string bytes = readFile(path);
-  bytes[bytes.size() / 2] ^= 0x55;
-  writeFile(path, bytes);
-  ExtractArchive(path, target.path());
-  EXPECT_EQ(readTree(target.path()), Tree{});
+  const std::string path = archiveOf(t, {file("data.csv", data)});
+  const std::string pristine = readFile(path);
+  for (int eighth = 1; eighth <= 6; ++eighth) {
+    SCOPED_TRACE("damage at " + std::to_string(eighth) + "/8 of the archive");
+    TempFolder target;
+    std::string bytes = pristine;
+    bytes[bytes.size() * static_cast<size_t>(eighth) / 8] ^= 0x55;
+    writeFile(path, bytes);
+    ExtractArchive(path, target.path());
+    EXPECT_TRUE(readTree(target.path()).empty());
+  }
 }
 
 TEST(Extract, AReadOnlyTargetIsLeftAlone) {

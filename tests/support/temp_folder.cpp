@@ -8,10 +8,12 @@
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder() {
+TempFolder::TempFolder() : TempFolder(fs::temp_directory_path().generic_u8string()) {}
+
+TempFolder::TempFolder(const std::string& base) {
   static std::atomic<int> counter{0};
   auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  fs::path p = fs::temp_directory_path() / ("vrelok-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+  fs::path p = fs::u8path(base) / ("vrelok-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
   fs::create_directories(p);
   path_ = p.generic_u8string();
 }
