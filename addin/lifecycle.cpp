@@ -28,18 +28,6 @@ void removeIfPresent(const Ptr<Base>& item) {
 
 }  // namespace
 
-bool reportIfMissing(Ptr<Base> object) {
-  const bool present = static_cast<bool>(object);
-  object.reset();
-  if (present) return true;
-  if (app && ui) {
-    std::string description;
-    app->getLastError(&description);
-    ui->messageBox(description, "", ButtonsOK, IconNone);
-  }
-  return false;
-}
-
 bool run() {
   app = Application::get();
   if (!app) return false;

@@ -1,6 +1,7 @@
 // The first online report after loading is the add-in's one automatic moment
 // of work: install into a new host build, then ask for a newer localization.
 #include "../installer/install_translation.h"
+#include "../update/version_check.h"
 #include "handlers.h"
 #include "vrelok.h"
 
@@ -15,7 +16,7 @@ void OnlineStatusChangedHandler::notify(const Ptr<ApplicationEventArgs>& eventAr
   // Set before the work starts, so a report during a modal message box starts nothing.
   onlineWorkDone = true;
   InstallTranslation(false);
-  // The version check follows here once the update client exists.
+  CheckNewVersion();
 }
 
 }  // namespace vrelok

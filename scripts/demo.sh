@@ -2,8 +2,10 @@
 # The main job, with the Windows binaries under Wine: the host has updated
 # itself. An old build still carries the Czech translation, the host now runs
 # from a new build without it, and the localization's archives wait in the
-# user's profile. The user presses "Aktivace CZ": the translation goes into the
-# new build, the old build is cleaned, the host's language becomes Czech.
+# user's profile. The host goes online: the translation goes into the new
+# build, the old build is cleaned, the host's language becomes Czech; the
+# version service offers a newer localization, the user downloads it. After a
+# restart Tondrel shows the Czech guide. Then the removal tools clean up.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -47,20 +49,42 @@ pack() { scripts/wine-run "$root/build/win64/bin/vrelok-pack.exe" "$(win "$1")" 
 pack "$profile/AppData/Roaming/Quorva/quorvafu.zip" "$sample/ui"
 pack "$profile/AppData/Roaming/Quorva/quorvaca.zip" "$sample/cam"
 pack "$profile/AppData/Roaming/Quorva/quorvahe.zip" "$sample/help"
+printf 'V1.5.0\r\n' > "$addins/Vrelok/version.txt"
+mkdir -p "$profile/Downloads"
 (cd "$profile" && find . -type f | sort) > "$demo/before.txt"
 
-say "the host starts in the new build, loads Vrelok, the user presses \"Aktivace CZ\""
+say "starting a local stand-in of the maker's web services (HTTPS on loopback)"
+standin="$demo/standin"
+python3 tests/support/service_standin.py start "$standin" --tls
+trap 'python3 "$root/tests/support/service_standin.py" stop "$standin"; scripts/wine-session stop' EXIT
+port=$(cat "$standin/port")
+export VRELOK_SERVICES_HOST="127.0.0.1:$port"
+cat > "$standin/responses.json" <<JSON
+{"/_sys_/updverC.asp": {"body": "Tarnelwin\n|4711|1.6.0|"},
+ "/dl_file.asp": {"body": "URL=https://127.0.0.1:$port/files/Kestrova_v1.6.0.exe?from=demo"},
+ "/files/Kestrova_v1.6.0.exe": {"body": "MZ (the new localization installer would be here)"}}
+JSON
+
+say "the host starts in the new build, loads Vrelok and goes online; the user takes the new version"
 scripts/wine-run "$root/build/win64/bin/fusion-sim.exe" \
   --cwd "$(win "$new")" --profile "$(win "$profile")" \
   --capture-window "SplashScreen=$(win "$demo/progress.bmp")" \
   start "$(win "$addins/Vrelok")" \
-  press czechLanguageAddIn \
+  online \
+  answer yes answer no press newVerAddIn \
   show \
   stop Vrelok
+
+say "what the services were asked"
+sed 's/^/  /' "$standin/requests.log"
 
 say "what changed on disk (below the profile)"
 (cd "$profile" && find . -type f | sort) > "$demo/after.txt"
 diff "$demo/before.txt" "$demo/after.txt" | sed -n 's/^> /  added    /p; s/^< /  removed  /p' || true
+
+say "the host restarts: Tondrel beside Vrelok, the guide now in Czech"
+scripts/demo-guide.sh "$profile" "$new" "$addins"
+(cd "$profile" && find . -type f | sort) > "$demo/after.txt"
 
 # The removal tools run as the user would, with the user's TMP and profile
 # (Wine sets its own, so they are set inside).

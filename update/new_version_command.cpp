@@ -1,16 +1,119 @@
-// The new-version button's handlers.
+// The new-version button: asks the user, downloads the new installer into the
+// Downloads folder, and offers to open the folder.
+#include "new_version_command.h"
+
 #include "../addin/handlers.h"
+#include "../addin/vrelok.h"
+#include "http_fetch.h"
+#include "platform.h"
+#include "version_check.h"
 
 using namespace adsk::core;
 
 namespace vrelok {
+namespace {
+
+const char* const kCommandId = "newVerAddIn";
+
+std::string title() { return toUtf8(u"Nová verze České lokalizace"); }
+
+char separator() {
+#if defined(_WIN32)
+  return '\\';
+#else
+  return '/';
+#endif
+}
+
+// Read at the first download and kept for the process, as the user's folder does not move.
+const std::string& profileFolder() {
+  static const std::string folder = platform::environment("USERPROFILE");
+  return folder;
+}
+
+// The address after the first "URL=", up to and including the first ".exe"
+// after it; without ".exe", up to the end of its line. Empty without "URL=".
+std::string installerAddress(const std::string& body) {
+  const size_t start = body.find("URL=");
+  if (start == std::string::npos) return std::string();
+  std::string link = body.substr(start + 4);
+  const size_t exe = link.find(".exe");
+  if (exe != std::string::npos) return link.substr(0, exe + 4);
+  const size_t end = link.find_first_of("\r\n");
+  return end == std::string::npos ? link : link.substr(0, end);
+}
+
+void downloadFailed() {
+  ui->messageBox(toUtf8(u"Stažení instalačního balíčku nové verze se nezdařilo. Zkuste to prosím později."), title(),
+                 ButtonsOK, IconInformation);
+}
+
+}  // namespace
+
+std::string installerFileName(const std::string& version) {
+  std::string safe;
+  for (size_t i = 0; i < version.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(version[i]);
+    if (c == '.' && i + 1 < version.size() && version[i + 1] == '.') {
+      safe += '_';
+      ++i;
+    } else if (c < 0x20 || std::string("<>:\"/\\|?*").find(static_cast<char>(c)) != std::string::npos) {
+      safe += '_';
+    } else {
+      safe += static_cast<char>(c);
+    }
+  }
+  return "Kestrova_v" + safe + ".exe";
+}
+
+void AddNewVersionCommand() {
+  Ptr<UserInterface> fresh = app->userInterface();
+  if (!fresh) return;
+  Ptr<Toolbars> toolbars = fresh->toolbars();
+  if (!toolbars) return;
+  Ptr<Toolbar> quickAccess = toolbars->itemById("QATRight");
+  if (!quickAccess) return;
+
+  Ptr<CommandDefinition> definition = ui->commandDefinitions()->addButtonDefinition(
+      kCommandId, toUtf8(u"Nová verze České lokalizace Fusion"), "", "resources/NewCzech");
+  if (!reportIfMissing(definition)) return;
+  // Normally absent: its absence is no news to the user.
+  Ptr<CommandControl> existing = quickAccess->controls()->itemById(kCommandId);
+  if (existing) return;
+  quickAccess->controls()->addCommand(definition, "UserDisplayNameCommand", true);
+  Ptr<CommandCreatedEvent> created = definition->commandCreated();
+  if (reportIfMissing(created)) created->add(&quickCmdCreatedHandler);
+}
+
+void DownloadNewVersion() {
+  const std::string body = GetDownloadLink();
+  if (body.empty()) return;
+  const std::string link = installerAddress(body);
+  const std::string& profile = profileFolder();
+  // Without a profile folder the file would land relative to the drive root.
+  const std::string downloads = profile + separator() + "Downloads";
+  if (link.empty() || profile.empty() || !FetchToFile(link, downloads + separator() + installerFileName(newVersion))) {
+    downloadFailed();
+    return;
+  }
+  const std::string message = toUtf8(u"Instalační balíček nové verze české lokalizace najdete na:\r\n") + downloads +
+                              toUtf8(u"\r\nPřed instalací prosím ukončete Fusion.\r\n\r\n") +
+                              toUtf8(u"Přejete si otevřít umístění stažené verze?");
+  if (ui->messageBox(message, title(), ButtonsYesNo, IconQuestion) == AnswerYes) platform::shellOpen(downloads, 4);
+}
 
 void QuickCmdCreatedEventHandler::notify(const Ptr<CommandCreatedEventArgs>& eventArgs) {
   wireExecuteHandler(eventArgs, &quickCmdExecuteHandler);
 }
 
 void QuickCmdExecuteEventHandler::notify(const Ptr<CommandEventArgs>& /*eventArgs*/) {
-  // The question and the download arrive with the update client.
+  // Line breaks LF CR, in this order, as the question has always had them.
+  const std::string installedLine =
+      installedVersion.empty() ? toUtf8(u"Nebyl nalezen soubor s číslem instalované verze")
+                               : toUtf8(u"Verze Vaší České lokalizace je ") + installedVersion;
+  const std::string question = toUtf8(u"K dispozici je nová verze České lokalizace ") + newVersion + "\n\r" +
+                               installedLine + "\n\r" + toUtf8(u"Chcete stáhnout novou verzi České lokalizace?");
+  if (ui->messageBox(question, title(), ButtonsYesNo, IconQuestion) == AnswerYes) DownloadNewVersion();
 }
 
 }  // namespace vrelok

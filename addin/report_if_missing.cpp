@@ -1,0 +1,19 @@
+#include "vrelok.h"
+
+using namespace adsk::core;
+
+namespace vrelok {
+
+bool reportIfMissing(Ptr<Base> object) {
+  const bool present = static_cast<bool>(object);
+  object.reset();
+  if (present) return true;
+  if (app && ui) {
+    std::string description;
+    app->getLastError(&description);
+    ui->messageBox(description, "", ButtonsOK, IconNone);
+  }
+  return false;
+}
+
+}  // namespace vrelok

@@ -1,0 +1,25 @@
+#pragma once
+// Requests to the maker's web services over HTTPS with libcurl, synchronously.
+// Certificates and host names are verified as libcurl does by default.
+#include <string>
+
+namespace vrelok {
+
+struct FetchResult {
+  bool ok = false;   // the transfer completed (an HTTP error page is a completed transfer)
+  std::string body;  // up to its first zero byte; empty on failure
+};
+
+// A GET of a text. A failed transfer is logged: the URL, then libcurl's reason.
+// Bounded: 10 s to connect, 30 s in all, so a stalled server cannot freeze the host.
+FetchResult FetchText(const std::string& url);
+
+// Downloads into path, through a temporary file beside it that replaces path
+// only when the transfer succeeded with an HTTP success status; otherwise
+// nothing is left behind. Abandoned when it moves less than 1 kB/s for 30 s.
+bool FetchToFile(const std::string& url, const std::string& path);
+
+// The download service's answer for the offered installer ("" on failure).
+std::string GetDownloadLink();
+
+}  // namespace vrelok

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+namespace vrelok {
+
+// Adds the new-version button to the quick-access toolbar, before the user's
+// name. Without that toolbar, nothing happens and nothing is shown.
+void AddNewVersionCommand();
+
+// Asks the download service for the installer's address, downloads it into
+// the user's Downloads folder and offers to open that folder.
+void DownloadNewVersion();
+
+// The installer's file name for an offered version: characters a Windows file
+// name cannot hold, separators and ".." are replaced, so it stays one name.
+std::string installerFileName(const std::string& version);
+
+}  // namespace vrelok

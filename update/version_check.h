@@ -1,0 +1,27 @@
+#pragma once
+// Whether the maker offers a newer localization than the one installed.
+#include <string>
+
+namespace vrelok {
+
+// Set once by CheckNewVersion; read by the new-version command.
+extern std::string installedVersion;
+extern std::string newVersion;
+extern std::string downloadId;
+
+// The value of "version.txt" beside the add-in module: the last line without
+// its first character; "" when the file is missing or unreadable.
+std::string ReadInstalledVersion();
+
+// Reads the installed version, asks the version service and adds the
+// new-version button when a newer version is offered or none is installed.
+void CheckNewVersion();
+
+struct ServiceAnswer {
+  bool nothingNew = false;
+  std::string downloadId, newVersion;
+};
+// The version service's answer, by its fixed rules.
+ServiceAnswer parseServiceAnswer(const std::string& body);
+
+}  // namespace vrelok
