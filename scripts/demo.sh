@@ -25,32 +25,15 @@ scripts/wine-session start
 trap 'scripts/wine-session stop' EXIT
 win() { WINEPREFIX="$root/build/wineprefix" WINEDEBUG=-all winepath -w "$1" 2>/dev/null; }
 
-say "laying out a user profile with two host builds and the localization's archives"
+say "laying out a user profile: two host builds, the add-ins and the localization's archives"
 demo="$root/build/demo"
 rm -rf "$demo"
 profile="$demo/profile"
 production="$profile/AppData/Local/Autodesk/webdeploy/production"
 old="$production/2025.11.0.1a2b3c"
 new="$production/2026.02.0.4d5e6f"
-sample="$root/staging/sample"
-help="NeuCAM/UI/NeuCAMUI/Resources/Help"
 addins="$profile/AppData/Roaming/Autodesk/Autodesk Fusion 360/API/AddIns"
-mkdir -p "$old" "$new" "$profile/AppData/Roaming/Quorva" "$addins"
-# Where the localization's installer puts the add-in, and the host loads it from.
-cp -r "$root/build/win64/addins/Vrelok" "$addins/"
-cp -r "$sample/host-build/." "$old/"
-cp -r "$sample/host-build/." "$new/"
-# The old build as an earlier installation left it.
-cp -r "$sample/ui/cs-CZ" "$old/StringTable/"
-cp "$sample/cam/czech_cz.xml" "$old/Applications/CAM360/Data/Translations/"
-cp -r "$sample/help/cz-html" "$old/$help/"
-cp "$old/$help/en-html.html" "$old/$help/cz-html.html"
-pack() { scripts/wine-run "$root/build/win64/bin/vrelok-pack.exe" "$(win "$1")" "$(win "$2")"; }
-pack "$profile/AppData/Roaming/Quorva/quorvafu.zip" "$sample/ui"
-pack "$profile/AppData/Roaming/Quorva/quorvaca.zip" "$sample/cam"
-pack "$profile/AppData/Roaming/Quorva/quorvahe.zip" "$sample/help"
-printf 'V1.5.0\r\n' > "$addins/Vrelok/version.txt"
-mkdir -p "$profile/Downloads"
+scripts/stage-profile.sh "$profile" "$root/build/win64" --czech "$(basename "$old")" "$(basename "$new")"
 (cd "$profile" && find . -type f | sort) > "$demo/before.txt"
 
 say "starting a local stand-in of the maker's web services (HTTPS on loopback)"
