@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# The main job, with the Windows binaries under Wine: the host has updated
-# itself. An old build still carries the Czech translation, the host now runs
-# from a new build without it, and the localization's archives wait in the
-# user's profile. The host goes online: the translation goes into the new
-# build, the old build is cleaned, the host's language becomes Czech; the
-# version service offers a newer localization, the user downloads it. After a
-# restart Tondrel shows the Czech guide. Then the removal tools clean up.
+# The main job, with the Windows binaries under Wine, on a staged profile: the
+# host's first start installs the translation into its build; the host updates
+# itself into a new build, and at its first online report the translation
+# follows, the old build is cleaned, the version service offers a newer
+# localization and the user downloads it. After a restart Tondrel shows the
+# Czech guide. Then the removal tools clean up.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -33,8 +32,7 @@ production="$profile/AppData/Local/Autodesk/webdeploy/production"
 old="$production/2025.11.0.1a2b3c"
 new="$production/2026.02.0.4d5e6f"
 addins="$profile/AppData/Roaming/Autodesk/Autodesk Fusion 360/API/AddIns"
-scripts/stage-profile.sh "$profile" "$root/build/win64" --czech "$(basename "$old")" "$(basename "$new")"
-(cd "$profile" && find . -type f | sort) > "$demo/before.txt"
+scripts/stage-profile.sh "$profile" "$root/build/win64" "$(basename "$old")"
 
 say "starting a local stand-in of the maker's web services (HTTPS on loopback)"
 standin="$demo/standin"
@@ -47,6 +45,17 @@ cat > "$standin/responses.json" <<JSON
  "/dl_file.asp": {"body": "URL=https://127.0.0.1:$port/files/Kestrova_v1.6.0.exe?from=demo"},
  "/files/Kestrova_v1.6.0.exe": {"body": "MZ (the new localization installer would be here)"}}
 JSON
+
+say "first start of the host (build $(basename "$old")): online, the translation is installed there"
+scripts/wine-run "$root/build/win64/bin/fusion-sim.exe" \
+  --cwd "$(win "$old")" --profile "$(win "$profile")" \
+  start "$(win "$addins/Vrelok")" online stop Vrelok | grep -E 'preference|message box|returned'
+# The version check of that start offered the new version too; the user let it be.
+
+say "the host updates itself into build $(basename "$new")"
+mkdir -p "$new"
+cp -r "$root/staging/sample/host-build/." "$new/"
+(cd "$profile" && find . -type f | sort) > "$demo/before.txt"
 
 say "the host starts in the new build, loads Vrelok and goes online; the user takes the new version"
 scripts/wine-run "$root/build/win64/bin/fusion-sim.exe" \
