@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generates the benchmark corpus of bench/run.sh, the same bytes every time.
+"""Generates the benchmark corpus of bench/run.sh: the same files every time.
 
   ui/cs-CZ/...      string tables: about 2,000 XML files, 50 MiB, deflating about 3.4x
   help/cz-html/...  about 3,000 HTML pages and 1,000 incompressible images, 75 MiB
@@ -20,7 +20,8 @@ import sys
 import zlib
 
 MiB = 1 << 20
-# Every file gets this modification time, so the archives come out identical.
+# Every file and folder gets this time, so that the archives list the same
+# entries every time (only the encryption headers' random bytes differ).
 FIXED_TIME = 1714557600  # 2024-05-01 10:00 UTC
 
 # The builds in production/: the running one and an older one carry the Czech
@@ -66,9 +67,8 @@ default current previous next first last total stepover stepdown adaptive contou
 thread hole tolerance stock allowance lead retract clearance coolant pressure time estimate
 """.split()
 
-AREAS = ["CAM", "Design", "Drawing", "Simulation", "Manufacture", "Electronics", "Generative",
-         "Render", "Animation", "Core", "SheetMetal", "Sketch", "Assembly", "Data", "Collaboration",
-         "Mesh", "Surface", "Inspect"]
+AREAS = ["Parts", "Assembly", "Drawing", "Machining", "Turning", "Sketch", "Surface", "Mesh",
+         "Inspect", "Data", "Sheet", "Weld", "Motion", "Stress", "Visual", "Core", "Share", "Print"]
 MODULES = ["Commands", "Dialogs", "Browser", "Toolbar", "Messages", "Tooltips", "Palettes",
            "Preferences", "Wizards", "Errors", "Ribbon", "Context"]
 LANGS = ["de-DE", "en-US", "es-ES", "fr-FR", "it-IT", "ja-JP", "ko-KR", "pl-PL", "pt-BR",
@@ -162,7 +162,7 @@ def make_ui(root):
 def html_page(rng, title, links, images, size):
     out = ['<!DOCTYPE html>\n<html lang="cs">\n<head>\n<meta charset="utf-8">\n'
            '<title>%s</title>\n<link rel="stylesheet" href="../../styles/help.css">\n'
-           '<meta name="topic-id" content="GUID-%s">\n</head>\n<body>\n'
+           '<meta name="topic-id" content="topic-%s">\n</head>\n<body>\n'
            '<div class="nav">%s</div>\n<h1>%s</h1>\n'
            % (title, hexid(rng, 32), " | ".join('<a href="%s">%s</a>' % (l, sentence(rng, CZECH, 1, 3))
                                                for l in links), title)]
@@ -181,7 +181,7 @@ def html_page(rng, title, links, images, size):
             s = "<p>%s.</p>\n" % sentence(rng, CZECH, 12, 60).capitalize()
         out.append(s)
         n += len(s.encode("utf-8"))
-    out.append('<div class="footer">GUID-%s · %d</div>\n</body>\n</html>\n' % (hexid(rng, 32), rng.randint(1, 9999)))
+    out.append('<div class="footer">topic-%s · %d</div>\n</body>\n</html>\n' % (hexid(rng, 32), rng.randint(1, 9999)))
     return "".join(out).encode("utf-8")
 
 
@@ -193,7 +193,7 @@ def make_help(root):
     images = {s: [] for s in HELP_SECTIONS}
     for i, size in enumerate(image_sizes):
         section = HELP_SECTIONS[i % len(HELP_SECTIONS)]
-        name = "GUID-%s.png" % hexid(rng, 16)
+        name = "img-%s.png" % hexid(rng, 16)
         write(os.path.join(base, section, "images", name), b"\x89PNG\r\n\x1a\n" + rng.randbytes(size - 8))
         images[section].append(name)
     raw = sum(image_sizes)
@@ -201,11 +201,11 @@ def make_help(root):
         section = HELP_SECTIONS[i % len(HELP_SECTIONS)]
         topic = "Tema%02d" % ((i // len(HELP_SECTIONS)) % 7)
         pics = ["../images/" + n for n in rng.sample(images[section], 6)]
-        links = ["../%s/GUID-%s.html" % (topic, hexid(rng, 16)) for _ in range(4)]
+        links = ["../%s/topic-%s.html" % (topic, hexid(rng, 16)) for _ in range(4)]
         data = html_page(rng, sentence(rng, CZECH, 2, 5).capitalize(), links, pics, size)
         # Overview pages lie in the tree's root and in the sections' own folders.
         folder = [] if i < 40 else [section] if (i // len(HELP_SECTIONS)) % 5 == 0 else [section, topic]
-        write(os.path.join(base, *folder, "GUID-%04d-%s.html" % (i, hexid(rng, 8))), data)
+        write(os.path.join(base, *folder, "topic-%04d-%s.html" % (i, hexid(rng, 8))), data)
         raw += len(data)
     index = html_page(rng, "Nápověda", ["cz-html/%s/Tema00/index.html" % s for s in HELP_SECTIONS], [], 4096)
     write(os.path.join(root, "cz-html.html"), index)
@@ -250,9 +250,10 @@ def make_build(root, name, czech, seed):
             (["czech_cz"] if czech else []):
         write(os.path.join(data, "Translations", t + ".xml"), small(rng))
         n += 1
-    for sub, count, ext in [("Posts", 420, ["cps", "js"]), ("Machines", 300, ["mch", "xml"]),
-                            ("Tools", 260, ["tools", "json"]), ("Templates", 140, ["f3dhsm-template"])]:
-        n += tree(rng, os.path.join(data, sub), count, ext, depth=2, names=("generic", "fanuc", "haas", "dmg", "mazak"))
+    for sub, count, ext in [("Posts", 420, ["post", "js"]), ("Machines", 300, ["machine", "xml"]),
+                            ("Tools", 260, ["tools", "json"]), ("Templates", 140, ["template"])]:
+        n += tree(rng, os.path.join(data, sub), count, ext, depth=2,
+                  names=("generic", "mill3ax", "mill5ax", "lathe", "router"))
     helpdir = os.path.join(b, "NeuCAM", "UI", "NeuCAMUI", "Resources", "Help")
     for lang in ["en-html"] + (["cz-html"] if czech else []):
         write(os.path.join(helpdir, lang + ".html"), small(rng))
@@ -260,17 +261,17 @@ def make_build(root, name, czech, seed):
         for s in HELP_SECTIONS:
             for t in range(6):
                 for i in range(18):
-                    write(os.path.join(helpdir, lang, s, "Tema%02d" % t, "GUID-%03d.html" % i), small(rng))
+                    write(os.path.join(helpdir, lang, s, "Tema%02d" % t, "topic-%03d.html" % i), small(rng))
             for i in range(20):
-                write(os.path.join(helpdir, lang, s, "images", "GUID-%03d.png" % i), small(rng))
+                write(os.path.join(helpdir, lang, s, "images", "img-%03d.png" % i), small(rng))
             n += 6 * 18 + 20
     res = os.path.join(b, "NeuCAM", "UI", "NeuCAMUI", "Resources")
     n += tree(rng, os.path.join(res, "Icons"), 1800, ["png", "svg"], names=("tool", "op", "setup", "view"))
     n += tree(rng, os.path.join(res, "Layouts"), 400, ["xml", "qml"], names=("panel", "dialog", "page"))
     # The rest of a build: runtime, libraries, plug-ins, fonts, to about 20,000 files.
     fillers = [("Python", ["py", "pyc", "pyi"], ("lib", "site", "encodings", "email", "json", "xml", "http")),
-               ("Qt", ["dll", "qm", "qmltypes"], ("plugins", "qml", "imageformats", "platforms", "styles")),
-               ("Libraries", ["f3d", "adsklib", "json"], ("materials", "appearances", "threads", "fasteners")),
+               ("Toolkit", ["dll", "qm", "types"], ("plugins", "imageformats", "platforms", "styles")),
+               ("Libraries", ["lib", "dat", "json"], ("materials", "appearances", "threads", "fasteners")),
                ("Resources", ["png", "svg", "xml", "json"], ("cursors", "ribbon", "browser", "palettes")),
                ("Fonts", ["ttf", "shx"], ("latin", "cjk", "symbol"))]
     remaining = 20000 - n
@@ -333,17 +334,22 @@ def main():
         f.write(KEEP + "\n")
 
     os.makedirs(os.path.join(out, "archives"))
-    print("%-12s %8s %12s %12s %7s" % ("archive", "files", "content", "archive", "ratio"))
+    lines = ["%-10s %6s %12s %12s %7s" % ("archive", "files", "content", "archive", "ratio")]
     for part in ("ui", "help", "big"):
         archive = os.path.join(out, "archives", part + ".zip")
         subprocess.run([packer, archive, os.path.join(out, part)], check=True)
         size, count = du(os.path.join(out, part))
         packed = os.path.getsize(archive)
-        print("%-12s %8d %9.1f MiB %9.1f MiB %6.2fx" % (part + ".zip", count, size / MiB, packed / MiB, size / packed))
-    print("string tables alone, deflated: %.2fx" % (ui_raw / ui_deflated))
+        lines.append("%-10s %6d %8.1f MiB %8.1f MiB %6.2fx" % (part + ".zip", count, size / MiB, packed / MiB,
+                                                              size / packed))
+    lines.append("string tables alone, deflated: %.2fx" % (ui_raw / ui_deflated))
     for (name, czech), count in zip(BUILDS, counts):
-        print("production/%s: %d files%s%s" % (name, count, ", Czech items" if czech else "",
-                                              ", running" if name == KEEP else ""))
+        lines.append("production/%s: %d files%s%s" % (name, count, ", Czech items" if czech else "",
+                                                      ", running" if name == KEEP else ""))
+    print("\n".join(lines))
+    # Written last: bench/run.sh takes a corpus without it for an unfinished one.
+    with open(os.path.join(out, "summary.txt"), "w") as f:
+        f.write("\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":

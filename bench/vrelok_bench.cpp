@@ -24,9 +24,11 @@ int usage() {
   std::fprintf(stderr,
                "usage: vrelok-bench [--peak] extract ARCHIVE TARGET\n"
                "       vrelok-bench [--peak] copy SOURCE TARGET\n"
+               "       vrelok-bench paints SOURCE TARGET\n"
                "       vrelok-bench [--peak] walk PRODUCTION KEEPNAME\n"
-               "extract: ExtractArchive into TARGET; copy: CopyFolderWithProgress, then the\n"
-               "progress window's repaints per folder; walk: removeTranslationFiles (deletes).\n"
+               "extract: ExtractArchive into TARGET; copy: CopyFolderWithProgress; paints: the\n"
+               "copy, then the progress window's repaints per folder; walk:\n"
+               "removeTranslationFiles (deletes).\n"
                "--peak: the peak resident set size at the end, on stderr.\n");
   return 2;
 }
@@ -78,8 +80,8 @@ PaintReport attributePaints(const std::vector<std::string>& details) {
       report.folders.push_back({files, 0, 0});
     }
     // Any other stage is the next one of the innermost folder still running.
-    while (!running.empty() && !(report.folders[running.back()].files == files &&
-                                 report.folders[running.back()].lastPercent < percent))
+    while (!running.empty() &&
+           !(report.folders[running.back()].files == files && report.folders[running.back()].lastPercent < percent))
       running.pop_back();
     if (running.empty()) {
       ++report.unattributed;
@@ -107,23 +109,27 @@ void foldersWithProgress(const std::string& folder, int depth, std::vector<Sourc
     if (!e.isDirectory && !e.isLink && platform::isRegularFile(folder + "/" + e.name)) ++files;
   if (files >= 20) out.push_back({folder, depth, files});
   for (const auto& e : *entries)
-    if (e.isDirectory && !e.name.empty() && e.name[0] != '.') foldersWithProgress(folder + "/" + e.name, depth + 1, out);
+    if (e.isDirectory && !e.name.empty() && e.name[0] != '.')
+      foldersWithProgress(folder + "/" + e.name, depth + 1, out);
 }
 
-int copy(const std::string& source, const std::string& target) {
+// The copy as the installation makes it: the window is already on the screen
+// with its texts, so that only the copy's own repaints are recorded.
+void copy(const std::string& source, const std::string& target) {
   fusionsim::setProfile("");
   fusionsim::reset();
-  // As in the installation: the window is already on the screen with its
-  // texts when the copy starts, so only the copy's own repaints are counted.
   static const char* const kTitle = "STRPENÍ PROSÍM";
   static const char* const kStep = "Doplnění obrázků nápovědy ...";
   vrelok::CSplashScreen::SetTitleText(kTitle);
   vrelok::CSplashScreen::SetStepText(3, kStep);
   vrelok::CSplashScreen::ShowDetail("  ");
   record::clear();
-
   vrelok::CopyFolderWithProgress(source, target);
+}
 
+// The copy, then its repaints per folder. Not timed: it walks the source again.
+int paints(const std::string& source, const std::string& target) {
+  copy(source, target);
   const record::Screen& screen = record::screen();
   const int paints = screen.paints;
   const PaintReport report = attributePaints(screen.detailsShown);
@@ -184,7 +190,9 @@ int main(int argc, char** argv) {
   if (command == "extract") {
     vrelok::ExtractArchive(a, b);
   } else if (command == "copy") {
-    rc = copy(a, b);
+    copy(a, b);
+  } else if (command == "paints") {
+    rc = paints(a, b);
   } else if (command == "walk") {
     rc = walk(a, b);
   } else {

@@ -14,7 +14,7 @@ void CopyFolderWithProgress(std::string source, std::string target) {
   uint64_t fileCount = 0;
   if (entries)
     for (const auto& e : *entries)
-      if (!e.isDirectory && !e.isLink && platform::isRegularFile(source + pathSeparator() + e.name)) ++fileCount;
+      if (e.isFile) ++fileCount;
   // One stage per 5 %. A folder of fewer than 20 files has no stages: it copies
   // without a progress text rather than divide by zero.
   const int64_t step = static_cast<int64_t>(static_cast<double>(fileCount) * 0.05);

@@ -76,13 +76,18 @@ std::string withNativeSeparators(std::string name) {
   return name;
 }
 
-// Every missing folder on the way to the target, the target folder's own included.
-bool makeParents(const std::string& target) {
+// Every missing folder on the way to the target, the target folder's own
+// included. The entries of a folder follow each other in an archive: the
+// folder made last is not made again.
+bool makeParents(const std::string& target, std::string& lastMade) {
   size_t cut = target.find_last_of(pathSeparator());
-  return cut == std::string::npos || platform::makeDirectories(target.substr(0, cut));
+  if (cut == std::string::npos || (lastMade.size() == cut && target.compare(0, cut, lastMade) == 0)) return true;
+  if (!platform::makeDirectories(target.substr(0, cut))) return false;
+  lastMade = target.substr(0, cut);
+  return true;
 }
 
-void extractCurrentEntry(unzFile f, const std::string& folder) {
+void extractCurrentEntry(unzFile f, const std::string& folder, std::string& lastMade) {
   unz_file_info64 info;
   if (unzGetCurrentFileInfo64(f, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return;
   std::vector<char> rawName(info.size_filename + 1, '\0');
@@ -104,7 +109,7 @@ void extractCurrentEntry(unzFile f, const std::string& folder) {
     platform::makeDirectories(target);
     return;
   }
-  if (!makeParents(target)) return;
+  if (!makeParents(target, lastMade)) return;
   // A file that cannot be replaced stays as it is, like a failed creation would leave it.
   if (platform::pathExists(target) && (platform::isReadOnly(target) || !platform::isRegularFile(target))) return;
   if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) return;
@@ -169,9 +174,10 @@ void ExtractArchive(const std::string& archivePath, const std::string& targetFol
   if (unzGetGlobalInfo64(archive.get(), &global) != UNZ_OK) return;
   std::string folder = targetFolder;
   if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += pathSeparator();
+  std::string lastMade;
   int rc = unzGoToFirstFile(archive.get());
   for (ZPOS64_T i = 0; i < global.number_entry && rc == UNZ_OK; ++i) {
-    extractCurrentEntry(archive.get(), folder);
+    extractCurrentEntry(archive.get(), folder, lastMade);
     rc = unzGoToNextFile(archive.get());
   }
 }

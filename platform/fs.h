@@ -21,6 +21,7 @@ struct DirEntry {
   std::string name;
   bool isDirectory = false;  // a real folder: links and junctions are not
   bool isLink = false;       // a symbolic link or junction (never entered)
+  bool isFile = false;       // a regular file: not a folder, link, device or pipe
 };
 // The folder's own entries in the order the file system gives them, without
 // "." and "..". Empty optional when the folder cannot be listed.

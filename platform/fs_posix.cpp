@@ -56,10 +56,11 @@ std::optional<std::vector<DirEntry>> listDirectory(const std::string& folder) {
     if (type == DT_UNKNOWN) {
       struct stat st {};
       if (lstat((folder + "/" + name).c_str(), &st) == 0)
-        type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
+        type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
     }
     entry.isLink = type == DT_LNK;
     entry.isDirectory = type == DT_DIR;
+    entry.isFile = type == DT_REG;
     entries.push_back(std::move(entry));
   }
   return entries;
@@ -148,13 +149,26 @@ bool copyFile(const std::string& from, const std::string& to) {
   Fd in(open(from.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st {};
   if (!in || fstat(in.get(), &st) != 0) return fail();
-  // Like the Windows copy, a read-only target is not overwritten.
-  if (access(to.c_str(), F_OK) == 0 && isReadOnly(to)) {
+  // Like the Windows copy, a read-only target is not overwritten: opened
+  // without truncating, looked at through the handle, emptied only then.
+  Fd out(open(to.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+  struct stat existing {};
+  if (!out || fstat(out.get(), &existing) != 0) return fail();
+  if (!(existing.st_mode & S_IWUSR)) {
     errno = EACCES;
     return fail();
   }
-  Fd out(open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (!out) return fail();
+  if (existing.st_size > 0 && ftruncate(out.get(), 0) != 0) return fail();
+#if defined(__linux__)
+  // In the kernel: the data never passes through this process. Where the file
+  // systems cannot do it, the loop below goes on from where this one stopped.
+  for (;;) {
+    ssize_t n = copy_file_range(in.get(), nullptr, out.get(), nullptr, size_t(1) << 30, 0);
+    if (n > 0) continue;
+    if (n == 0 || errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) break;
+    if (errno != EINTR) return fail();
+  }
+#endif
   char buffer[1 << 16];
   for (;;) {
     ssize_t n = read(in.get(), buffer, sizeof buffer);

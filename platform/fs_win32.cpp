@@ -56,6 +56,7 @@ std::optional<std::vector<DirEntry>> listDirectory(const std::string& folder) {
     e.name = narrow(name);
     e.isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     e.isDirectory = !e.isLink && (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    e.isFile = !e.isLink && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
     entries.push_back(std::move(e));
   } while (FindNextFileW(find.get(), &data));
   return entries;
