@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,18 +70,29 @@ int32_t countAtStart(const std::string& line) {
   return static_cast<int32_t>(value);
 }
 
-// Lines without their ends (LF or CR LF); empty when the file cannot be read.
-std::optional<std::vector<std::string>> readLines(const std::string& path) {
+// The file's bytes; nothing when it cannot be read.
+std::optional<std::string> readContent(const std::string& path) {
   if (!platform::isRegularFile(path)) return std::nullopt;
   std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
   if (!in) return std::nullopt;
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
+  std::ostringstream content;
+  content << in.rdbuf();
   if (in.bad()) return std::nullopt;
+  return content.str();
+}
+
+// Lines without their ends (LF or CR LF), as a text reader sees them.
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
   return lines;
 }
 
@@ -111,6 +123,20 @@ std::string counterFilePath(const std::string& modulePath) {
 
 }  // namespace
 
+CountedStart countStart(const std::string& content) {
+  std::vector<std::string> lines = linesOf(content);
+  CountedStart counted;
+  if (lines.size() >= 2) {
+    counted.earlier = countAtStart(lines[1]);
+    const int32_t next = counted.earlier == std::numeric_limits<int32_t>::max() ? counted.earlier : counted.earlier + 1;
+    lines[1] = std::to_string(next);
+  } else {
+    lines.push_back("1");
+  }
+  for (const std::string& line : lines) counted.content += line + kLineEnd;
+  return counted;
+}
+
 int32_t updateStartCounter() {
   const std::string modulePath = platform::modulePathOf(&kInsideTheModule);
   // Without its own path the module has nowhere to count: a first start that
@@ -122,21 +148,11 @@ int32_t updateStartCounter() {
     replaceContent(path, today() + kLineEnd + "1");
     return 0;
   }
-  std::optional<std::vector<std::string>> lines = readLines(path);
-  if (!lines) return -1;
-
-  int32_t earlier = 0;
-  if (lines->size() >= 2) {
-    earlier = countAtStart((*lines)[1]);
-    const int32_t next = earlier == std::numeric_limits<int32_t>::max() ? earlier : earlier + 1;
-    (*lines)[1] = std::to_string(next);
-  } else {
-    lines->push_back("1");
-  }
-  std::string text;
-  for (const std::string& line : *lines) text += line + kLineEnd;
-  replaceContent(path, text);
-  return earlier;
+  std::optional<std::string> content = readContent(path);
+  if (!content) return -1;
+  const CountedStart counted = countStart(*content);
+  replaceContent(path, counted.content);
+  return counted.earlier;
 }
 
 }  // namespace tondrel

@@ -4,6 +4,7 @@
 // (written, never read), line 2 the number of starts so far, later lines are
 // kept as they are.
 #include <cstdint>
+#include <string>
 
 namespace tondrel {
 
@@ -12,5 +13,12 @@ namespace tondrel {
 // left alone). A count that cannot be read starts again at 0; the top of the
 // 32-bit range is not passed.
 int32_t updateStartCounter();
+
+struct CountedStart {
+  int32_t earlier = 0;  // the starts before this one
+  std::string content;  // the file's new content
+};
+// One more start, counted in a counter file's content.
+CountedStart countStart(const std::string& content);
 
 }  // namespace tondrel

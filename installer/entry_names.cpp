@@ -23,16 +23,36 @@ std::string cleanEntryName(std::string name) {
   }
 }
 
+namespace {
+
+// Windows drops trailing dots and blanks from a name, so ".. " or "..." could
+// end up naming the parent; such a component never names a file of ours.
+bool onlyDotsAndBlanksWithTwoDots(const std::string& name, size_t start, size_t end) {
+  size_t dots = 0;
+  for (size_t i = start; i < end; ++i) {
+    if (name[i] == '.')
+      ++dots;
+    else if (name[i] != ' ')
+      return false;
+  }
+  return dots >= 2;
+}
+
+}  // namespace
+
 bool staysInside(const std::string& cleanedName) {
   if (cleanedName.empty() || cleanedName.size() > 259) return false;
   if (cleanedName[0] == '/' || cleanedName[0] == '\\') return false;
   // A colon is a drive on Windows or a stream of another file: never a plain name.
   if (cleanedName.find(':') != std::string::npos) return false;
+  // The system reads a path only up to a zero byte: the entry's temporary
+  // file would be the target itself, and the name another file's.
+  if (cleanedName.find('\0') != std::string::npos) return false;
   size_t start = 0;
   while (start <= cleanedName.size()) {
     size_t end = cleanedName.find_first_of("/\\", start);
     if (end == std::string::npos) end = cleanedName.size();
-    if (cleanedName.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+    if (onlyDotsAndBlanksWithTwoDots(cleanedName, start, end)) return false;
     start = end + 1;
   }
   return true;

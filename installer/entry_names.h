@@ -9,7 +9,9 @@ namespace vrelok {
 std::string cleanEntryName(std::string name);
 
 // Whether a cleaned name stays inside the folder it is joined to: relative,
-// no ".." component anywhere, no drive or stream colon, at most 259 characters.
+// no ".." component anywhere (nor one Windows would read as "..", such as
+// ".. " or "..."), no drive or stream colon, no zero byte, at most 259
+// characters.
 bool staysInside(const std::string& cleanedName);
 
 }  // namespace vrelok

@@ -30,7 +30,22 @@ void tellUser(const std::u16string& text) {
   ui->messageBox(toUtf8(text), toUtf8(u"Česká lokalizace"), ButtonsOK, IconInformation);
 }
 
-void finishWithSuccess() {
+// Inside the running build's Czech string tables while an installation is
+// under way: a start after an interrupted one finds it and installs again,
+// where the Czech folder alone would pass for a finished installation. Old
+// builds lose it with their Czech folder.
+std::string unfinishedMark(const DeploymentLayout& layout) {
+  return layout.stringTableFolder + pathSeparator() + "cs-CZ" + pathSeparator() + ".vrelok-unfinished";
+}
+
+void markUnfinished(const std::string& mark) {
+  const size_t cut = mark.find_last_of(pathSeparator());
+  if (!platform::makeDirectories(mark.substr(0, cut))) return;
+  if (auto file = platform::NewFile::create(mark)) file->close();
+}
+
+void finishWithSuccess(const std::string& mark) {
+  platform::removeItem(mark);
   platform::sleepMilliseconds(1000);
   CSplashScreen::Hide();
   tellUser(u"Instalace češtiny proběhla úspěšně. Nastavení se projeví po restartu Fusion.");
@@ -51,7 +66,8 @@ void InstallTranslation(bool forced) {
   CSplashScreen::SetStepText(3, withCam ? kStep3 : "");
   CSplashScreen::SetStepText(4, withCam ? kStep4 : "");
 
-  if (HasCzechStringTables(layout.stringTableFolder) == 0 && !forced) return;
+  const std::string mark = unfinishedMark(layout);
+  if (HasCzechStringTables(layout.stringTableFolder) == 0 && !platform::pathExists(mark) && !forced) return;
   if (!exists(archives.ui)) {
     CSplashScreen::Hide();
     tellUser(u"Zdrojová data nebyla nalezena. Použijte znovu instalační soubor.");
@@ -62,6 +78,7 @@ void InstallTranslation(bool forced) {
   CSplashScreen::SetStepText(1, kStep1Done);
   CSplashScreen::ShowDetail(kBlank);
 
+  markUnfinished(mark);
   ExtractArchive(archives.ui, layout.stringTableFolder);
 
   // Old builds are cleaned only beside the host's own builds, never elsewhere.
@@ -85,7 +102,7 @@ void InstallTranslation(bool forced) {
   app->preferences()->generalPreferences()->userLanguage(CzechLanguage);
 
   if (!withCam) {
-    finishWithSuccess();
+    finishWithSuccess(mark);
     return;
   }
 
@@ -103,7 +120,7 @@ void InstallTranslation(bool forced) {
   CSplashScreen::SetStepText(4, kStep4Done);
   CSplashScreen::ShowStatus(kBlank);
 
-  finishWithSuccess();
+  finishWithSuccess(mark);
 }
 
 }  // namespace vrelok

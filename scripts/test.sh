@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the native build with sanitizers, then
-# the 64-bit and 32-bit Windows builds under Wine. Exits non-zero on any failure.
+# Builds everything and runs every test: the native build with sanitizers, a
+# few seconds of each fuzz target, then the 64-bit and 32-bit Windows builds
+# under Wine. Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -34,6 +35,7 @@ preset() {
 
 status=0
 preset native || status=1
+preset fuzz || status=1
 
 scripts/wine-session start
 trap 'scripts/wine-session stop' EXIT
@@ -41,5 +43,5 @@ preset win64 || status=1
 preset win32 || status=1
 
 echo
-echo "native, win64 and win32: $passed passed, $failed failed"
+echo "native, fuzz, win64 and win32: $passed passed, $failed failed"
 exit $status

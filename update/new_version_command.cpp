@@ -6,6 +6,7 @@
 #include "../addin/vrelok.h"
 #include "http_fetch.h"
 #include "platform.h"
+#include "service_answers.h"
 #include "version_check.h"
 
 using namespace adsk::core;
@@ -31,40 +32,12 @@ const std::string& profileFolder() {
   return folder;
 }
 
-// The address after the first "URL=", up to and including the first ".exe"
-// after it; without ".exe", up to the end of its line. Empty without "URL=".
-std::string installerAddress(const std::string& body) {
-  const size_t start = body.find("URL=");
-  if (start == std::string::npos) return std::string();
-  std::string link = body.substr(start + 4);
-  const size_t exe = link.find(".exe");
-  if (exe != std::string::npos) return link.substr(0, exe + 4);
-  const size_t end = link.find_first_of("\r\n");
-  return end == std::string::npos ? link : link.substr(0, end);
-}
-
 void downloadFailed() {
   ui->messageBox(toUtf8(u"Stažení instalačního balíčku nové verze se nezdařilo. Zkuste to prosím později."), title(),
                  ButtonsOK, IconInformation);
 }
 
 }  // namespace
-
-std::string installerFileName(const std::string& version) {
-  std::string safe;
-  for (size_t i = 0; i < version.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(version[i]);
-    if (c == '.' && i + 1 < version.size() && version[i + 1] == '.') {
-      safe += '_';
-      ++i;
-    } else if (c < 0x20 || std::string("<>:\"/\\|?*").find(static_cast<char>(c)) != std::string::npos) {
-      safe += '_';
-    } else {
-      safe += static_cast<char>(c);
-    }
-  }
-  return "Kestrova_v" + safe + ".exe";
-}
 
 void AddNewVersionCommand() {
   Ptr<UserInterface> fresh = app->userInterface();

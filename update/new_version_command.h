@@ -11,8 +11,4 @@ void AddNewVersionCommand();
 // the user's Downloads folder and offers to open that folder.
 void DownloadNewVersion();
 
-// The installer's file name for an offered version: characters a Windows file
-// name cannot hold, separators and ".." are replaced, so it stays one name.
-std::string installerFileName(const std::string& version);
-
 }  // namespace vrelok

@@ -2,6 +2,8 @@
 // Whether the maker offers a newer localization than the one installed.
 #include <string>
 
+#include "service_answers.h"
+
 namespace vrelok {
 
 // Set once by CheckNewVersion; read by the new-version command.
@@ -16,12 +18,5 @@ std::string ReadInstalledVersion();
 // Reads the installed version, asks the version service and adds the
 // new-version button when a newer version is offered or none is installed.
 void CheckNewVersion();
-
-struct ServiceAnswer {
-  bool nothingNew = false;
-  std::string downloadId, newVersion;
-};
-// The version service's answer, by its fixed rules.
-ServiceAnswer parseServiceAnswer(const std::string& body);
 
 }  // namespace vrelok

@@ -25,8 +25,20 @@ const NameCase kNames[] = {
     {"a/../../b.txt", "../b.txt", false},
     {"a/..b/c.txt", "a/..b/c.txt", true},
     {"x.txt:stream", "x.txt:stream", false},
+    // Windows reads these as "..": trailing dots and blanks are dropped.
+    {".. /x.txt", ".. /x.txt", false},
+    {"a/... /x.txt", "a/... /x.txt", false},
+    {"a\\. .\\x.txt", "a\\. .\\x.txt", false},
+    {"a/.../x.txt", "a/.../x.txt", false},
+    {"./a.txt", "./a.txt", true},
+    {"a/.b/c.txt", "a/.b/c.txt", true},
     {"", "", false},
 };
+
+TEST(EntryNames, AZeroByteInANameIsRefused) {
+  // Read as a path, the name would end at the zero byte: "a.txt".
+  EXPECT_FALSE(vrelok::staysInside(std::string("a.txt\0.xml", 11)));
+}
 
 TEST(EntryNames, CleaningAndTheInsideRule) {
   for (const NameCase& c : kNames) {

@@ -163,6 +163,21 @@ TEST_F(Install, TheAutomaticRunLeavesACzechBuildAlone) {
   EXPECT_EQ(fusionsim::userLanguage(), 0);
 }
 
+// What a killed installation leaves: its mark, part of the Czech tables and a
+// temporary file. The next automatic run installs again and leaves neither.
+TEST_F(Install, AnInterruptedInstallationIsFinishedByTheNextAutomaticRun) {
+  allArchives();
+  writeTree(running + "/StringTable/cs-CZ", {{".vrelok-unfinished", ""},
+                                             {"strings.xml", "czech strings"},
+                                             {"menu/main.xml.vrelok-part", "czech m"}});
+  ASSERT_TRUE(addin->run());
+  fusionsim::reportOnline(true);
+  EXPECT_EQ(readTree(running + "/StringTable"),
+            (Tree{{"cs-CZ/strings.xml", "czech strings"}, {"cs-CZ/menu/main.xml", "czech menu"}}));
+  EXPECT_EQ(messages(), std::vector<std::string>{successLine()});
+  EXPECT_EQ(fusionsim::userLanguage(), 2);
+}
+
 TEST_F(Install, WithoutTheCamArchiveOnlyTheStringTablesAreInstalled) {
   archive("quorvafu.zip", {entry("cs-CZ/strings.xml", "czech strings")});
   archive("quorvahe.zip", {entry("cz-html/page1.html", "CZ page 1")});

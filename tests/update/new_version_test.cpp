@@ -72,6 +72,20 @@ class NewVersion : public ::testing::Test {
            std::to_string(buttons) + " icon " + std::to_string(icon) + " -> " + answer;
   }
   std::string downloads() const { return profile.file("Downloads"); }
+  // Yes to the question; then the failure is shown and no installer, nor a
+  // piece of one, is left anywhere in the profile.
+  void expectTheDownloadToFailVisibly() {
+    serve(kRecord);
+    start("V1.5.0");
+    fusionsim::reportOnline(true);
+    fusionsim::queueAnswer(adsk::core::AnswerYes);
+    ASSERT_TRUE(fusionsim::press("newVerAddIn"));
+    auto shown = effects("message box");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], box("Stažení instalačního balíčku nové verze se nezdařilo. Zkuste to prosím později.", 0, 2, "OK"));
+    EXPECT_TRUE(effects("shell open").empty());
+    for (const auto& item : readTree(profile.path())) EXPECT_EQ(item.first.find("Kestrova"), std::string::npos) << item.first;
+  }
   // The Downloads folder as the add-in names it, and as the host's log quotes it.
   std::string downloadsShown() const {
 #if defined(_WIN32)
@@ -211,6 +225,19 @@ TEST_F(NewVersion, ABrokenDownloadLeavesNothingAndSaysSo) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1], box("Stažení instalačního balíčku nové verze se nezdařilo. Zkuste to prosím později.", 0, 2, "OK"));
   EXPECT_TRUE(effects("shell open").empty());
+}
+
+// Downloads that cannot take a file: a file in its place, or no folder at all.
+TEST_F(NewVersion, ADownloadsFolderThatCannotBeWrittenSaysSo) {
+  ASSERT_TRUE(platform::removeTree(downloads(), nullptr));
+  writeFile(downloads(), "not a folder");
+  expectTheDownloadToFailVisibly();
+  EXPECT_EQ(readFile(downloads()), "not a folder");
+}
+
+TEST_F(NewVersion, AMissingDownloadsFolderSaysSo) {
+  ASSERT_TRUE(platform::removeTree(downloads(), nullptr));
+  expectTheDownloadToFailVisibly();
 }
 
 TEST_F(NewVersion, TheCheckRunsOncePerLoadedModule) {

@@ -1,8 +1,7 @@
 // The version service's answers and the installer's file name.
 #include <gtest/gtest.h>
 
-#include "new_version_command.h"
-#include "version_check.h"
+#include "service_answers.h"
 
 struct AnswerCase {
   const char* body;
@@ -44,4 +43,27 @@ TEST(VersionAnswer, TheInstallerNameStaysOneNameInDownloads) {
                             NameCase{"C:\\Windows\\x", "Kestrova_vC__Windows_x.exe"},
                             NameCase{"a<b>c:d\"e|f?g*h\n", "Kestrova_va_b_c_d_e_f_g_h_.exe"}})
     EXPECT_EQ(vrelok::installerFileName(c.version), c.file) << c.version;
+}
+
+TEST(VersionAnswer, TheInstallerAddressInTheLinkAnswer) {
+  struct LinkCase {
+    const char* body;
+    const char* address;
+  };
+  for (const LinkCase& c : {LinkCase{"[InternetShortcut]\r\nURL=https://d.example/K_2.exe\r\n", "https://d.example/K_2.exe"},
+                            LinkCase{"URL=https://d.example/a.exe.old", "https://d.example/a.exe"},
+                            LinkCase{"URL=https://d.example/setup\r\nnext", "https://d.example/setup"},
+                            LinkCase{"URL=https://d.example/setup", "https://d.example/setup"},
+                            LinkCase{"no link here", ""}, LinkCase{"", ""}, LinkCase{"URL=", ""}})
+    EXPECT_EQ(vrelok::installerAddress(c.body), c.address) << c.body;
+}
+
+TEST(VersionAnswer, TheInstalledVersionIsTheLastLineWithoutItsMarker) {
+  struct FileCase {
+    const char* text;
+    const char* version;
+  };
+  for (const FileCase& c : {FileCase{"v2.0.1\r\n", "2.0.1"}, FileCase{"v1.0\nv2.0.1", "2.0.1"}, FileCase{"v2.0.1\n\n", ""},
+                            FileCase{"v", ""}, FileCase{"", ""}, FileCase{"\r\n", ""}})
+    EXPECT_EQ(vrelok::installedVersionIn(c.text), c.version) << c.text;
 }
