@@ -44,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string cleaned = vrelok::cleanEntryName(stored);
   FUZZ_CHECK(cleaned.size() <= stored.size());
   if (!vrelok::staysInside(cleaned)) return 0;
-  FUZZ_CHECK(!cleaned.empty() && cleaned.size() <= 259);
+  size_t characters = 0;
+  for (unsigned char c : cleaned) characters += (c & 0xC0) != 0x80;
+  FUZZ_CHECK(!cleaned.empty() && characters <= 259);
   FUZZ_CHECK(!separator(cleaned[0]));
   FUZZ_CHECK(cleaned.find(':') == std::string::npos);
   // A zero byte would cut the path short where the system reads it.

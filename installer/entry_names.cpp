@@ -38,10 +38,20 @@ bool onlyDotsAndBlanksWithTwoDots(const std::string& name, size_t start, size_t 
   return dots >= 2;
 }
 
+// Characters as Windows counts them in a path: UTF-16 units.
+size_t windowsLength(const std::string& utf8) {
+  size_t units = 0;
+  for (unsigned char c : utf8) {
+    if ((c & 0xC0) != 0x80) ++units;  // a character starts here
+    if (c >= 0xF0) ++units;           // beyond the 16-bit plane: two units
+  }
+  return units;
+}
+
 }  // namespace
 
 bool staysInside(const std::string& cleanedName) {
-  if (cleanedName.empty() || cleanedName.size() > 259) return false;
+  if (cleanedName.empty() || windowsLength(cleanedName) > 259) return false;
   if (cleanedName[0] == '/' || cleanedName[0] == '\\') return false;
   // A colon is a drive on Windows or a stream of another file: never a plain name.
   if (cleanedName.find(':') != std::string::npos) return false;

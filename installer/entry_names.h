@@ -11,7 +11,7 @@ std::string cleanEntryName(std::string name);
 // Whether a cleaned name stays inside the folder it is joined to: relative,
 // no ".." component anywhere (nor one Windows would read as "..", such as
 // ".. " or "..."), no drive or stream colon, no zero byte, at most 259
-// characters.
+// characters (as Windows counts them, not UTF-8 bytes).
 bool staysInside(const std::string& cleanedName);
 
 }  // namespace vrelok

@@ -87,6 +87,12 @@ bool makeParents(const std::string& target, std::string& lastMade) {
   return true;
 }
 
+const char kTemporaryName[] = ".vrelok-part";
+
+std::string temporaryFileIn(const std::string& target) {
+  return target.substr(0, target.find_last_of(pathSeparator()) + 1) + kTemporaryName;
+}
+
 void extractCurrentEntry(unzFile f, const std::string& folder, std::string& lastMade) {
   unz_file_info64 info;
   if (unzGetCurrentFileInfo64(f, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return;
@@ -109,6 +115,8 @@ void extractCurrentEntry(unzFile f, const std::string& folder, std::string& last
     platform::makeDirectories(target);
     return;
   }
+  // An entry of that name would be its own temporary file.
+  if (temporaryFileIn(target) == target) return;
   if (!makeParents(target, lastMade)) return;
   // A file that cannot be replaced stays as it is, like a failed creation would leave it.
   if (platform::pathExists(target) && (platform::isReadOnly(target) || !platform::isRegularFile(target))) return;
@@ -133,8 +141,10 @@ void extractCurrentEntry(unzFile f, const std::string& folder, std::string& last
   }
 
   // Written beside the target under a name of its own, so an interrupted or
-  // failed entry never leaves the target half-written.
-  const std::string partial = target + ".vrelok-part";
+  // failed entry never leaves the target half-written. One name per folder,
+  // not the entry's plus a suffix: a name near the file system's 255-character
+  // limit would leave no room for one.
+  const std::string partial = temporaryFileIn(target);
   bool whole = false;
   {
     auto out = platform::NewFile::create(partial);

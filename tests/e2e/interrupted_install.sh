@@ -41,7 +41,7 @@ parts() { find "$profile" -name '*.vrelok-part'; }
 sim "$work/start1.txt" start "$(win "$addins/Vrelok")" online stop Vrelok &
 runner=$!
 for _ in $(seq 600); do
-  [ -n "$(find "$build/StringTable" -name 'part*.bin.vrelok-part' 2>/dev/null)" ] && break
+  [ -n "$(find "$build/StringTable" -path '*/data/.vrelok-part' 2>/dev/null)" ] && break
   sleep 0.05
 done
 pkill -KILL -f "$(basename "$work")"

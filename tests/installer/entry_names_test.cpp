@@ -51,4 +51,9 @@ TEST(EntryNames, CleaningAndTheInsideRule) {
 TEST(EntryNames, LongNamesAreRefused) {
   EXPECT_TRUE(vrelok::staysInside(std::string(255, 'a') + ".txt"));
   EXPECT_FALSE(vrelok::staysInside(std::string(256, 'a') + ".txt"));
+  // Counted in characters, not in the bytes of their UTF-8 form.
+  std::string czech;
+  for (int i = 0; i < 255; ++i) czech += "č";
+  EXPECT_TRUE(vrelok::staysInside(czech + ".txt"));
+  EXPECT_FALSE(vrelok::staysInside(czech + "č.txt"));
 }

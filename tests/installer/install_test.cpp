@@ -169,7 +169,7 @@ TEST_F(Install, AnInterruptedInstallationIsFinishedByTheNextAutomaticRun) {
   allArchives();
   writeTree(running + "/StringTable/cs-CZ", {{".vrelok-unfinished", ""},
                                              {"strings.xml", "czech strings"},
-                                             {"menu/main.xml.vrelok-part", "czech m"}});
+                                             {"menu/.vrelok-part", "czech m"}});
   ASSERT_TRUE(addin->run());
   fusionsim::reportOnline(true);
   EXPECT_EQ(readTree(running + "/StringTable"),

@@ -5,7 +5,8 @@ It answers every path from the table in DIR/responses.json, which the tests
 rewrite before each request:
   {"/path": {"status": 200, "body": "...", "redirect": "/other",
              "stall": false, "cut_after": null}}
-Unknown paths get 404. Every request line is appended to DIR/requests.log.
+With both "stall" and "cut_after" it sends that much of the body and then
+nothing more, keeping the line open. Unknown paths get 404. Every request line is appended to DIR/requests.log.
 The port it listens on (loopback only) is written to DIR/port.
 
   service_standin.py start DIR [--tls]   serve in the background; returns when ready
@@ -42,7 +43,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         answer = table.get(self.path.split("?", 1)[0])
         if answer is None:
             return self.reply(404, b"not here\n")
-        if answer.get("stall"):
+        if answer.get("stall") and answer.get("cut_after") is None:
             time.sleep(answer.get("stall_seconds", 60))
             return
         if "redirect" in answer:
@@ -55,9 +56,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         data = body.encode("latin-1") if answer.get("latin1") else body.encode("utf-8")
         if answer.get("repeat"):
             data = data * int(answer["repeat"])
-        self.reply(answer.get("status", 200), data, answer.get("cut_after"))
+        stall = answer.get("stall_seconds", 60) if answer.get("stall") else None
+        self.reply(answer.get("status", 200), data, answer.get("cut_after"), stall)
 
-    def reply(self, status, data, cut_after=None):
+    def reply(self, status, data, cut_after=None, stall=None):
         self.send_response(status)
         self.send_header("Content-Type", "application/octet-stream")
         self.send_header("Content-Length", str(len(data)))
@@ -66,6 +68,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             # A broken transfer: part of the body, then the connection drops.
             self.wfile.write(data[: int(cut_after)])
             self.wfile.flush()
+            if stall:
+                # Or it stops sending and keeps the line open.
+                time.sleep(stall)
             self.close_connection = True
             return
         self.wfile.write(data)

@@ -13,7 +13,7 @@ struct Answer {
   std::string body;
   int status = 200;
   std::string redirect;  // a path: answered with 302 to it
-  bool stall = false;    // accepts and never answers
+  bool stall = false;    // accepts and never answers (with cutAfter: stops sending there, line open)
   int cutAfter = -1;     // sends this many bytes of the body, then drops the line
   int repeat = 1;        // the body this many times
 };

@@ -82,6 +82,22 @@ TEST_F(Fetch, AStalledServerEndsAtTheBound) {
   EXPECT_NE(log().find("error| Timeout was reached"), std::string::npos) << log();
 }
 
+// A transfer that stops midway with the line open: the text ends at the 30 s
+// bound, the download at its low-speed bound, and no piece of it is kept.
+TEST_F(Fetch, ATransferThatStallsMidwayEndsAtTheBound) {
+  Answer stalled(std::string(100000, 'x'));
+  stalled.cutAfter = 2000;
+  stalled.stall = true;
+  standIn.answer({{"/_sys_/updverC.asp", stalled}, {"/stalled.exe", stalled}});
+  EXPECT_FALSE(FetchText(standIn.base() + "/_sys_/updverC.asp").ok);
+  EXPECT_FALSE(vrelok::FetchToFile(standIn.base() + "/stalled.exe", work.file("stalled.exe")));
+  Tree files = readTree(work.path());
+  files.erase("vrelok_error.log");
+  EXPECT_TRUE(files.empty());
+  vrelok::closeLog();
+  EXPECT_NE(log().find("error| Timeout was reached"), std::string::npos) << log();
+}
+
 TEST_F(Fetch, ADownloadIsKeptOnlyWhenItArrivedWhole) {
   Answer broken(std::string(100000, 'x'));
   broken.cutAfter = 5000;
