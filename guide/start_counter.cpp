@@ -16,6 +16,7 @@
 #include "fs.h"
 #include "module_path.h"
 #include "platform.h"
+#include "text_lines.h"
 
 namespace tondrel {
 namespace {
@@ -81,21 +82,6 @@ std::optional<std::string> readContent(const std::string& path) {
   return content.str();
 }
 
-// Lines without their ends (LF or CR LF), as a text reader sees them.
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
 bool writeNewFile(const std::string& path, const std::string& text) {
   std::optional<platform::NewFile> file = platform::NewFile::create(path);
   if (!file) return false;
@@ -124,7 +110,7 @@ std::string counterFilePath(const std::string& modulePath) {
 }  // namespace
 
 CountedStart countStart(const std::string& content) {
-  std::vector<std::string> lines = linesOf(content);
+  std::vector<std::string> lines = platform::textLines(content);
   CountedStart counted;
   if (lines.size() >= 2) {
     counted.earlier = countAtStart(lines[1]);

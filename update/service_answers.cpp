@@ -1,5 +1,9 @@
 #include "service_answers.h"
 
+#include <vector>
+
+#include "text_lines.h"
+
 namespace vrelok {
 
 ServiceAnswer parseServiceAnswer(const std::string& body) {
@@ -50,19 +54,9 @@ std::string installerFileName(const std::string& version) {
 }
 
 std::string installedVersionIn(const std::string& text) {
-  // Lines as a text reader sees them: LF or CR LF ends a line, and a last
-  // line without an end still counts.
-  std::string value;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    value = line.empty() ? std::string() : line.substr(1);
-    start = end + 1;
-  }
-  return value;
+  const std::vector<std::string> lines = platform::textLines(text);
+  if (lines.empty() || lines.back().empty()) return std::string();
+  return lines.back().substr(1);
 }
 
 }  // namespace vrelok
