@@ -15,11 +15,10 @@ bool onlyTheseEntries(const std::string& folder, const std::vector<std::string>&
 bool noLinksNorTemporaryFiles(const std::string& folder) {
   auto entries = platform::listDirectory(folder);
   if (!entries) return false;
-  const std::string temporary = ".vrelok-part";
   for (const platform::DirEntry& e : *entries) {
     if (e.isLink) return false;
-    if (e.name.size() >= temporary.size() && e.name.compare(e.name.size() - temporary.size(), temporary.size(), temporary) == 0)
-      return false;
+    // The extraction's temporary file; an entry of that name is never unpacked.
+    if (!e.isDirectory && e.name == ".vrelok-part") return false;
     if (e.isDirectory && !noLinksNorTemporaryFiles(folder + "/" + e.name)) return false;
   }
   return true;

@@ -6,5 +6,5 @@
 // The folder holds exactly these names (folders or files).
 bool onlyTheseEntries(const std::string& folder, const std::vector<std::string>& names);
 
-// Nothing below the folder is a link or a file ending ".vrelok-part".
+// Nothing below the folder is a link or the extraction's temporary file.
 bool noLinksNorTemporaryFiles(const std::string& folder);
