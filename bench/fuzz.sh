@@ -52,21 +52,22 @@ wait || true
 status=0
 table="$OUT/fuzz.md"
 {
-  echo "| target | result | time (s) | executions | exec/s | coverage (edges) | features | corpus | peak RSS (MB) |"
-  echo "|---|---|---:|---:|---:|---:|---:|---:|---:|"
+  echo "| target | result | time (s) | executions | exec/s | edges covered | of instrumented | features | corpus | peak RSS (MB) |"
+  echo "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|"
   for name in $TARGETS; do
     read -r rc secs <"$WORK/$name.result"
     log=$WORK/$name.log
     execs=$(sed -nE 's/^stat::number_of_executed_units: *([0-9]+)/\1/p' "$log" | tail -n 1)
     speed=$(sed -nE 's/^stat::average_exec_per_sec: *([0-9]+)/\1/p' "$log" | tail -n 1)
     rss=$(sed -nE 's/^stat::peak_rss_mb: *([0-9]+)/\1/p' "$log" | tail -n 1)
+    instrumented=$(sed -nE 's/^INFO: Loaded 1 modules +\(([0-9]+) inline 8-bit counters\).*/\1/p' "$log" | head -n 1)
     last=$(grep -E '^#[0-9]+' "$log" | grep -E 'cov: ' | tail -n 1)
     cov=$(sed -nE 's/.*cov: ([0-9]+).*/\1/p' <<<"$last")
     ft=$(sed -nE 's/.*ft: ([0-9]+).*/\1/p' <<<"$last")
     corp=$(sed -nE 's/.*corp: ([0-9]+)\/.*/\1/p' <<<"$last")
     result=clean
     if [ "$rc" != 0 ]; then result="FAILED ($rc)"; status=1; fi
-    echo "| $name | $result | $secs | ${execs:-?} | ${speed:-?} | ${cov:-?} | ${ft:-?} | ${corp:-?} | ${rss:-?} |"
+    echo "| $name | $result | $secs | ${execs:-?} | ${speed:-?} | ${cov:-?} | ${instrumented:-?} | ${ft:-?} | ${corp:-?} | ${rss:-?} |"
   done
 } >"$table"
 cat "$table"
