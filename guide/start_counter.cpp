@@ -5,18 +5,15 @@
 #include <cctype>
 #include <cstdint>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fs.h"
 #include "module_path.h"
 #include "platform.h"
-#include "text_lines.h"
+#include "text_file.h"
 
 namespace tondrel {
 namespace {
@@ -71,17 +68,6 @@ int32_t countAtStart(const std::string& line) {
   return static_cast<int32_t>(value);
 }
 
-// The file's bytes; nothing when it cannot be read.
-std::optional<std::string> readContent(const std::string& path) {
-  if (!platform::isRegularFile(path)) return std::nullopt;
-  std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return content.str();
-}
-
 bool writeNewFile(const std::string& path, const std::string& text) {
   std::optional<platform::NewFile> file = platform::NewFile::create(path);
   if (!file) return false;
@@ -134,7 +120,7 @@ int32_t updateStartCounter() {
     replaceContent(path, today() + kLineEnd + "1");
     return 0;
   }
-  std::optional<std::string> content = readContent(path);
+  std::optional<std::string> content = platform::readFile(path);
   if (!content) return -1;
   const CountedStart counted = countStart(*content);
   replaceContent(path, counted.content);

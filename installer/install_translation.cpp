@@ -30,17 +30,12 @@ void tellUser(const std::u16string& text) {
   ui->messageBox(toUtf8(text), toUtf8(u"Česká lokalizace"), ButtonsOK, IconInformation);
 }
 
-// Inside the running build's Czech string tables while an installation is
-// under way: a start after an interrupted one finds it and installs again,
-// where the Czech folder alone would pass for a finished installation. Old
-// builds lose it with their Czech folder.
-std::string unfinishedMark(const DeploymentLayout& layout) {
-  return layout.stringTableFolder + pathSeparator() + "cs-CZ" + pathSeparator() + ".vrelok-unfinished";
+std::string czechStringTables(const DeploymentLayout& layout) {
+  return layout.stringTableFolder + pathSeparator() + "cs-CZ";
 }
 
-void markUnfinished(const std::string& mark) {
-  const size_t cut = mark.find_last_of(pathSeparator());
-  if (!platform::makeDirectories(mark.substr(0, cut))) return;
+void markUnfinished(const DeploymentLayout& layout, const std::string& mark) {
+  if (!platform::makeDirectories(czechStringTables(layout))) return;
   if (auto file = platform::NewFile::create(mark)) file->close();
 }
 
@@ -66,7 +61,11 @@ void InstallTranslation(bool forced) {
   CSplashScreen::SetStepText(3, withCam ? kStep3 : "");
   CSplashScreen::SetStepText(4, withCam ? kStep4 : "");
 
-  const std::string mark = unfinishedMark(layout);
+  // Inside the running build's Czech string tables while an installation is
+  // under way: a start after an interrupted one finds it and installs again,
+  // where the Czech folder alone would pass for a finished installation. Old
+  // builds lose it with their Czech folder.
+  const std::string mark = czechStringTables(layout) + pathSeparator() + ".vrelok-unfinished";
   if (HasCzechStringTables(layout.stringTableFolder) == 0 && !platform::pathExists(mark) && !forced) return;
   if (!exists(archives.ui)) {
     CSplashScreen::Hide();
@@ -78,7 +77,7 @@ void InstallTranslation(bool forced) {
   CSplashScreen::SetStepText(1, kStep1Done);
   CSplashScreen::ShowDetail(kBlank);
 
-  markUnfinished(mark);
+  markUnfinished(layout, mark);
   ExtractArchive(archives.ui, layout.stringTableFolder);
 
   // Old builds are cleaned only beside the host's own builds, never elsewhere.

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "text_lines.h"
+#include "text_file.h"
 
 namespace vrelok {
 

@@ -1,14 +1,11 @@
 #include "version_check.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "http_fetch.h"
 #include "log.h"
 #include "module_path.h"
 #include "new_version_command.h"
 #include "service_hosts.h"
+#include "text_file.h"
 
 namespace vrelok {
 
@@ -20,10 +17,7 @@ std::string ReadInstalledVersion() {
   const std::string module = platform::modulePathOf(reinterpret_cast<const void*>(&ReadInstalledVersion));
   const size_t cut = module.find_last_of("/\\");
   if (cut == std::string::npos) return std::string();
-  std::ifstream in(std::filesystem::u8path(module.substr(0, cut + 1) + "version.txt"), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return installedVersionIn(text.str());
+  return installedVersionIn(platform::readFile(module.substr(0, cut + 1) + "version.txt").value_or(std::string()));
 }
 
 void CheckNewVersion() {

@@ -4,10 +4,9 @@
 #include <zlib.h>
 
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 #include "fs.h"
+#include "text_file.h"
 #include "unique_handle.h"
 
 namespace vrelok {
@@ -117,14 +116,12 @@ bool collect(const std::string& folder, const std::string& prefix, std::vector<P
       continue;
     }
     e.name = prefix + d.name;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream data;
-    data << in.rdbuf();
-    if (!in) {
+    std::optional<std::string> data = platform::readFile(path);
+    if (!data) {
       if (error) *error = "cannot read " + path;
       return false;
     }
-    e.data = data.str();
+    e.data = std::move(*data);
     out.push_back(std::move(e));
   }
   return true;

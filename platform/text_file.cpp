@@ -1,6 +1,22 @@
-#include "text_lines.h"
+#include "text_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "fs.h"
 
 namespace platform {
+
+std::optional<std::string> readFile(const std::string& path) {
+  if (!isRegularFile(path)) return std::nullopt;
+  std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return content.str();
+}
 
 std::vector<std::string> textLines(const std::string& text) {
   std::vector<std::string> lines;
