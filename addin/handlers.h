@@ -1,7 +1,7 @@
 #pragma once
 // The add-in's event handlers: one static instance per class for the life of
 // the module, since the host keeps only their addresses.
-#include "adsk/core/Core.h"
+#include <Core/CoreAll.h>
 
 namespace vrelok {
 

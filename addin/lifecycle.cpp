@@ -4,7 +4,6 @@
 #include "../update/splash_class.h"
 #include "handlers.h"
 #include "log.h"
-#include "module_export.h"
 #include "vrelok.h"
 
 using namespace adsk::core;
@@ -76,7 +75,7 @@ bool stop() {
   Ptr<CommandControl> newVersionControl = quickAccess->controls()->itemById(kNewVersionCommandId);
   removeIfPresent(newVersionControl);
 
-  ui.reset();
+  ui = nullptr;
   closeLog();
   return true;
 }
@@ -84,5 +83,5 @@ bool stop() {
 }  // namespace vrelok
 
 // The context text the host passes is not needed.
-MODULE_EXPORT bool run(const char* /*context*/) { return vrelok::run(); }
-MODULE_EXPORT bool stop(const char* /*context*/) { return vrelok::stop(); }
+extern "C" XI_EXPORT bool run(const char* /*context*/) { return vrelok::run(); }
+extern "C" XI_EXPORT bool stop(const char* /*context*/) { return vrelok::stop(); }

@@ -11,7 +11,7 @@ namespace vrelok {
 
 void OnlineStatusChangedHandler::notify(const Ptr<ApplicationEventArgs>& eventArgs) {
   if (!eventArgs) return;
-  if (eventArgs->isOffline()) return;
+  if (eventArgs->isOffLine()) return;
   if (onlineWorkDone) return;
   // Set before the work starts, so a report during a modal message box starts nothing.
   onlineWorkDone = true;

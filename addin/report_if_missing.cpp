@@ -6,12 +6,12 @@ namespace vrelok {
 
 bool reportIfMissing(Ptr<Base> object) {
   const bool present = static_cast<bool>(object);
-  object.reset();
+  object = nullptr;
   if (present) return true;
   if (app && ui) {
     std::string description;
     app->getLastError(&description);
-    ui->messageBox(description, "", ButtonsOK, IconNone);
+    ui->messageBox(description, "", OKButtonType, NoIconIconType);
   }
   return false;
 }

@@ -2,7 +2,7 @@
 // Vrelok's module state and the helpers every part of the add-in shares.
 #include <string>
 
-#include "adsk/core/Core.h"
+#include <Core/CoreAll.h>
 
 namespace vrelok {
 

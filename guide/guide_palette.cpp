@@ -12,7 +12,7 @@ namespace {
 const char kPaletteTitle[] = "Tondrel";
 const int kPaletteWidth = 300;
 const int kPaletteHeight = 400;
-const int kPaletteDockingState = 4;
+const PaletteDockingStates kPaletteDockingState = PaletteDockStateRight;
 const char kEntitlementCommand[] = "Debug.EntitlementString";
 
 // Without the preferences the language is unknown: the page opens in English.

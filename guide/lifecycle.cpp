@@ -2,7 +2,6 @@
 // first starts and places the guide and shop buttons; stop takes out what the
 // add-in put into the host. A missing host object ends either with false.
 #include "handlers.h"
-#include "module_export.h"
 #include "start_counter.h"
 #include "tondrel.h"
 
@@ -67,7 +66,7 @@ bool run() {
   if (!onlineStatus) return false;
   onlineStatus->add(&onlineStatusChangedHandler);
 
-  if (!app->isOffline() && opensGuideByItself(startCount)) showTeachPalette(&guideHTMLEventHandler);
+  if (!app->isOffLine() && opensGuideByItself(startCount)) showTeachPalette(&guideHTMLEventHandler);
 
   Ptr<Toolbar> toolbar = quickAccessToolbar();
   if (!toolbar) return false;
@@ -104,12 +103,12 @@ bool stop() {
   removeButton(definitions, controls, kShopButton.id);
   removeButton(definitions, controls, kGuideButton.id);
 
-  ui.reset();
+  ui = nullptr;
   return true;
 }
 
 }  // namespace tondrel
 
 // The context text the host passes is not needed.
-MODULE_EXPORT bool run(const char* /*context*/) { return tondrel::run(); }
-MODULE_EXPORT bool stop(const char* /*context*/) { return tondrel::stop(); }
+extern "C" XI_EXPORT bool run(const char* /*context*/) { return tondrel::run(); }
+extern "C" XI_EXPORT bool stop(const char* /*context*/) { return tondrel::stop(); }

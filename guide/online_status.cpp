@@ -8,7 +8,7 @@ using namespace adsk::core;
 namespace tondrel {
 
 void OnlineStatusChangedHandler::notify(const Ptr<ApplicationEventArgs>& eventArgs) {
-  if (!eventArgs || eventArgs->isOffline()) return;
+  if (!eventArgs || eventArgs->isOffLine()) return;
   if (opensGuideByItself(startCount)) showTeachPalette(&guideFirstStartsHTMLEventHandler);
 }
 

@@ -2,7 +2,7 @@
 // Tondrel's module state and what its parts share.
 #include <cstdint>
 
-#include "adsk/core/Core.h"
+#include <Core/CoreAll.h>
 
 namespace tondrel {
 

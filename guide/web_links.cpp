@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "adsk/core/Preferences.h"
+#include <Core/CoreTypeDefs.h>
 #include "platform.h"
 #include "service_hosts.h"
 

@@ -48,7 +48,7 @@ void CopyFolderWithProgress(std::string source, std::string target) {
     } else {
       const unsigned long code = platform::lastSystemError().code;
       adsk::core::Application::get()->userInterface()->messageBox("Error: " + std::to_string(code), "",
-                                                                  adsk::core::ButtonsOK, adsk::core::IconNone);
+                                                                  adsk::core::OKButtonType, adsk::core::NoIconIconType);
       return;
     }
   }

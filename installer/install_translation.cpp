@@ -27,7 +27,7 @@ const char* const kStep4Done = "Lokalizace CAM prostředí ... 100%";
 const char* const kBlank = "  ";
 
 void tellUser(const std::u16string& text) {
-  ui->messageBox(toUtf8(text), toUtf8(u"Česká lokalizace"), ButtonsOK, IconInformation);
+  ui->messageBox(toUtf8(text), toUtf8(u"Česká lokalizace"), OKButtonType, InformationIconType);
 }
 
 std::string czechStringTables(const DeploymentLayout& layout) {
@@ -91,7 +91,7 @@ void InstallTranslation(bool forced) {
     CSplashScreen::Hide();
     ui->messageBox(toUtf8(u"Instalaci nelze dokončit. Nepodařilo se odstranit:") + "\r\n" + failure.path + "\r\n" +
                        failure.error.reason,
-                   toUtf8(u"Česká lokalizace"), ButtonsOK, IconInformation);
+                   toUtf8(u"Česká lokalizace"), OKButtonType, InformationIconType);
     return;
   }
 

@@ -17,6 +17,9 @@ packages=(
   libspdlog-dev libfmt-dev libcurl4-openssl-dev zlib1g-dev
   googletest libgtest-dev libcpp-httplib-dev libssl-dev
   zip p7zip-full tmux
+  # The MSVC-ABI compile check: clang-cl, LLVM's tools, libc++ for MSVC's
+  # library and Wine's headers for the C runtime's and the Windows SDK's.
+  clang-14 lld-14 llvm-14 libc++-14-dev libwine-dev
 )
 
 missing=()
@@ -80,6 +83,16 @@ if [ ! -f "$mz/.done" ]; then
   fi
   patch -s -p1 -d "$mz" < "$msrc/debian/patches/CVE-2023-45853.patch"
   touch "$mz/.done"
+fi
+
+# zlib's headers alone, for the MSVC-ABI compile check (the mingw builds take
+# the mingw package's).
+zinc="$deps/zlib-include"
+if [ ! -f "$zinc/.done" ]; then
+  zsrc=$(fetch_source zlib 1:1.2.13.dfsg-1)
+  mkdir -p "$zinc"
+  cp "$zsrc"/zlib.h "$zsrc"/zconf.h "$zinc/"
+  touch "$zinc/.done"
 fi
 
 # spdlog and fmt headers for the mingw compilers, which must never see /usr/include.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native build with sanitizers, a
-# few seconds of each fuzz target, then the 64-bit and 32-bit Windows builds
-# under Wine. Exits non-zero on any failure.
+# few seconds of each fuzz target, the compile of every translation unit for
+# the MSVC ABI, then the 64-bit and 32-bit Windows builds under Wine. Exits
+# non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -37,11 +38,21 @@ status=0
 preset native || status=1
 preset fuzz || status=1
 
+echo "== msvc-abi: every translation unit compiled for the MSVC ABI"
+msvc=passed
+if bash scripts/msvc-abi-check.sh > "$logs/msvc-abi.log" 2>&1; then
+  grep '^==' "$logs/msvc-abi.log"
+else
+  cat "$logs/msvc-abi.log"
+  msvc=failed
+  status=1
+fi
+
 scripts/wine-session start
 trap 'scripts/wine-session stop' EXIT
 preset win64 || status=1
 preset win32 || status=1
 
 echo
-echo "native, fuzz, win64 and win32: $passed passed, $failed failed"
+echo "native, fuzz, win64 and win32: $passed passed, $failed failed; MSVC-ABI compile $msvc"
 exit $status

@@ -34,7 +34,7 @@ const std::string& profileFolder() {
 
 void downloadFailed() {
   ui->messageBox(toUtf8(u"Stažení instalačního balíčku nové verze se nezdařilo. Zkuste to prosím později."), title(),
-                 ButtonsOK, IconInformation);
+                 OKButtonType, InformationIconType);
 }
 
 }  // namespace
@@ -72,7 +72,8 @@ void DownloadNewVersion() {
   const std::string message = toUtf8(u"Instalační balíček nové verze české lokalizace najdete na:\r\n") + downloads +
                               toUtf8(u"\r\nPřed instalací prosím ukončete Fusion.\r\n\r\n") +
                               toUtf8(u"Přejete si otevřít umístění stažené verze?");
-  if (ui->messageBox(message, title(), ButtonsYesNo, IconQuestion) == AnswerYes) platform::shellOpen(downloads, 4);
+  if (ui->messageBox(message, title(), YesNoButtonType, QuestionIconType) == DialogYes)
+    platform::shellOpen(downloads, 4);
 }
 
 void QuickCmdCreatedEventHandler::notify(const Ptr<CommandCreatedEventArgs>& eventArgs) {
@@ -81,12 +82,12 @@ void QuickCmdCreatedEventHandler::notify(const Ptr<CommandCreatedEventArgs>& eve
 
 void QuickCmdExecuteEventHandler::notify(const Ptr<CommandEventArgs>& /*eventArgs*/) {
   // Line breaks LF CR, in this order, as the question has always had them.
-  const std::string installedLine =
-      installedVersion.empty() ? toUtf8(u"Nebyl nalezen soubor s číslem instalované verze")
-                               : toUtf8(u"Verze Vaší České lokalizace je ") + installedVersion;
+  const std::string installedLine = installedVersion.empty()
+                                        ? toUtf8(u"Nebyl nalezen soubor s číslem instalované verze")
+                                        : toUtf8(u"Verze Vaší České lokalizace je ") + installedVersion;
   const std::string question = toUtf8(u"K dispozici je nová verze České lokalizace ") + newVersion + "\n\r" +
                                installedLine + "\n\r" + toUtf8(u"Chcete stáhnout novou verzi České lokalizace?");
-  if (ui->messageBox(question, title(), ButtonsYesNo, IconQuestion) == AnswerYes) DownloadNewVersion();
+  if (ui->messageBox(question, title(), YesNoButtonType, QuestionIconType) == DialogYes) DownloadNewVersion();
 }
 
 }  // namespace vrelok

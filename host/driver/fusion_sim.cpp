@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include <Core/CoreAll.h>
 #include "../../platform/platform.h"
 #include "../../platform/window.h"
 #include "addin_loader.h"
-#include "adsk/core/Core.h"
 #include "fusionsim/Simulator.h"
 
 namespace {
@@ -230,10 +230,10 @@ class Session {
   }
 
   void answer(const std::string& word) {
-    static const std::map<std::string, int> names = {{"ok", adsk::core::AnswerOK},
-                                                     {"cancel", adsk::core::AnswerCancel},
-                                                     {"yes", adsk::core::AnswerYes},
-                                                     {"no", adsk::core::AnswerNo}};
+    static const std::map<std::string, int> names = {{"ok", adsk::core::DialogOK},
+                                                     {"cancel", adsk::core::DialogCancel},
+                                                     {"yes", adsk::core::DialogYes},
+                                                     {"no", adsk::core::DialogNo}};
     auto it = names.find(word);
     if (it != names.end()) return fusionsim::queueAnswer(it->second);
     char* end = nullptr;

@@ -3,9 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include "adsk/core/Core.h"
+#include <Core/CoreAll.h>
 
 namespace fusionsim {
 
@@ -13,16 +14,37 @@ using namespace adsk::core;
 
 // Reference counting shared by every host object. Objects die with their last
 // reference; the host holds its own references to what it keeps.
+// The host's type look-up: an object answers for its own interface and for
+// the interfaces that interface derives from.
+template <typename Wanted, typename Interface>
+void* asInterface(Interface* self, const char* id) {
+  if constexpr (std::is_base_of<Wanted, Interface>::value) {
+    if (std::strcmp(id, Wanted::interfaceId()) == 0) return static_cast<Wanted*>(self);
+  }
+  return nullptr;
+}
+
 template <typename Interface>
 class Obj : public Interface {
  public:
   const char* objectType() const override { return Interface::classType(); }
   bool isValid() const override { return valid_; }
-  void addReference() override { ++refs_; }
-  void releaseReference() override {
+  void addref() override { ++refs_; }
+  void release() override {
     if (--refs_ == 0) delete this;
   }
+  int refcount() const override { return refs_; }
   void invalidate() { valid_ = false; }
+
+ protected:
+  void* queryInterface(const char* id) const override {
+    if (!id) return nullptr;
+    auto* self = const_cast<Interface*>(static_cast<const Interface*>(this));
+    for (void* found : {asInterface<Interface>(self, id), asInterface<ToolbarControl>(self, id),
+                        asInterface<Event>(self, id), asInterface<EventArgs>(self, id), asInterface<Base>(self, id)})
+      if (found) return found;
+    return nullptr;
+  }
 
  private:
   int refs_ = 0;
@@ -31,14 +53,19 @@ class Obj : public Interface {
 
 template <typename T, typename... Args>
 Ptr<T> make(Args&&... args) {
-  return Ptr<T>(new T(std::forward<Args>(args)...), true);
+  return Ptr<T>(new T(std::forward<Args>(args)...), false);
 }
 
 // Hands an object out through the interface: the receiver owns one count.
 template <typename T>
 T* handOut(const Ptr<T>& p) {
-  if (p) p->addReference();
-  return p.get();
+  return p.getCopy();
+}
+
+// A shared reference to an object the host already holds.
+template <typename T>
+Ptr<T> share(T* object) {
+  return Ptr<T>(object, false);
 }
 
 // Texts go out in memory the add-in gives back through DeallocateArrayInternal.
@@ -81,7 +108,7 @@ class SimEvent : public Obj<Interface> {
         break;
       }
   }
-  bool add(Handler* handler) override {
+  bool add_raw(Handler* handler) override {
     if (!handler || failing(failKey_.c_str(), failId_)) {
       setLastError(3, "the handler could not be added to " + name_);
       return false;
@@ -89,7 +116,7 @@ class SimEvent : public Obj<Interface> {
     handlers_.push_back(handler);
     return true;
   }
-  bool remove(Handler* handler) override {
+  bool remove_raw(Handler* handler) override {
     for (auto it = handlers_.begin(); it != handlers_.end(); ++it)
       if (*it == handler) {
         handlers_.erase(it);
@@ -101,6 +128,8 @@ class SimEvent : public Obj<Interface> {
   // report, and the others still get the event.
   void fire(const Ptr<Args>& args);
   size_t handlerCount() const { return handlers_.size(); }
+  char* name_raw() const override { return textOut(name_); }
+  Base* sender_raw() const override { return nullptr; }
   const std::string& name() const { return name_; }
 
   static void forgetEverywhere(EventHandler* handler) {
@@ -155,23 +184,39 @@ using SimCommandCreatedEvent = SimEvent<CommandCreatedEvent, CommandCreatedEvent
 using SimCommandEvent = SimEvent<CommandEvent, CommandEventHandler, CommandEventArgs>;
 using SimHTMLEvent = SimEvent<HTMLEvent, HTMLEventHandler, HTMLEventArgs>;
 
-class SimApplicationEventArgs : public Obj<ApplicationEventArgs> {
+// Arguments of an event the simulator fires; it does not say which event.
+template <typename Interface>
+class SimArgs : public Obj<Interface> {
+  Event* firingEvent_raw() const override { return nullptr; }
+};
+
+class SimApplicationEventArgs : public SimArgs<ApplicationEventArgs> {
  public:
   explicit SimApplicationEventArgs(bool offline) : offline_(offline) {}
-  bool isOffline() const override { return offline_; }
 
  private:
+  bool isOffLine_raw() const override { return offline_; }
+  bool isOffLine_raw(bool value) override {
+    offline_ = value;
+    return true;
+  }
+  bool hasInternetAccess_raw() const override { return !offline_; }
   bool offline_;
 };
 
-class SimHTMLEventArgs : public Obj<HTMLEventArgs> {
+class SimHTMLEventArgs : public SimArgs<HTMLEventArgs> {
  public:
   SimHTMLEventArgs(std::string action, std::string data) : action_(std::move(action)), data_(std::move(data)) {}
 
  private:
   char* action_raw() const override { return textOut(action_); }
   char* data_raw() const override { return textOut(data_); }
-  std::string action_, data_;
+  char* returnData_raw() const override { return textOut(returnData_); }
+  bool returnData_raw(const char* value) override {
+    returnData_ = value ? value : "";
+    return true;
+  }
+  std::string action_, data_, returnData_;
 };
 
 // --- commands --------------------------------------------------------------
@@ -184,7 +229,7 @@ class SimCommandDefinition : public Obj<CommandDefinition> {
         tooltip_(std::move(tooltip)),
         resources_(std::move(resources)),
         created_(make<SimCommandCreatedEvent>("the command-created event of " + id_, "CommandCreatedEvent.add", id_)) {}
-  bool deleteMe() override;
+  bool deleteMe_raw() override;
   const std::string& idText() const { return id_; }
   const std::string& nameText() const { return name_; }
   Ptr<SimCommandCreatedEvent> createdEvent() const { return created_; }
@@ -201,7 +246,7 @@ class SimCommandDefinition : public Obj<CommandDefinition> {
 
 class SimCommandDefinitions : public Obj<CommandDefinitions> {
  public:
-  size_t count() const override { return items_.size(); }
+  size_t count_raw() const override { return items_.size(); }
   bool removeItem(const SimCommandDefinition* d);
   Ptr<SimCommandDefinition> find(const std::string& id) const;
 
@@ -219,8 +264,8 @@ class SimCommand : public Obj<Command> {
       : definition_(std::move(definition)),
         execute_(make<SimCommandEvent>("the execute event of " + definition_->idText(), "CommandEvent.add",
                                        definition_->idText())) {}
-  bool isRepeatable() const override { return repeatable_; }
-  bool isRepeatable(bool value) override {
+  bool isRepeatable_raw() const override { return repeatable_; }
+  bool isRepeatable_raw(bool value) override {
     repeatable_ = value;
     return true;
   }
@@ -234,7 +279,7 @@ class SimCommand : public Obj<Command> {
   bool repeatable_ = true;
 };
 
-class SimCommandCreatedEventArgs : public Obj<CommandCreatedEventArgs> {
+class SimCommandCreatedEventArgs : public SimArgs<CommandCreatedEventArgs> {
  public:
   explicit SimCommandCreatedEventArgs(Ptr<SimCommand> c) : command_(std::move(c)) {}
 
@@ -243,13 +288,31 @@ class SimCommandCreatedEventArgs : public Obj<CommandCreatedEventArgs> {
   Ptr<SimCommand> command_;
 };
 
-class SimCommandEventArgs : public Obj<CommandEventArgs> {
+class SimCommandEventArgs : public SimArgs<CommandEventArgs> {
  public:
   explicit SimCommandEventArgs(Ptr<SimCommand> c) : command_(std::move(c)) {}
 
  private:
   Command* command_raw() const override { return handOut(command_); }
+  bool executeFailed_raw() const override { return failed_; }
+  bool executeFailed_raw(bool value) override {
+    failed_ = value;
+    return true;
+  }
+  char* executeFailedMessage_raw() const override { return textOut(failedMessage_); }
+  bool executeFailedMessage_raw(const char* value) override {
+    failedMessage_ = value ? value : "";
+    return true;
+  }
+  bool isValidResult_raw() const override { return validResult_; }
+  bool isValidResult_raw(bool value) override {
+    validResult_ = value;
+    return true;
+  }
   Ptr<SimCommand> command_;
+  bool failed_ = false;
+  std::string failedMessage_;
+  bool validResult_ = true;
 };
 
 // --- toolbars --------------------------------------------------------------
@@ -261,9 +324,9 @@ class SimControl : public Obj<CommandControl> {
  public:
   SimControl(std::string id, Ptr<SimCommandDefinition> definition, SimToolbarControls* owner)
       : id_(std::move(id)), definition_(std::move(definition)), owner_(owner) {}
-  bool deleteMe() override;
-  bool isPromoted() const override { return promoted_; }
-  bool isPromoted(bool value) override {
+  bool deleteMe_raw() override;
+  bool isPromoted_raw() const override { return promoted_; }
+  bool isPromoted_raw(bool value) override {
     promoted_ = value;
     return true;
   }
@@ -284,7 +347,7 @@ class SimControl : public Obj<CommandControl> {
 class SimHostControl : public Obj<ToolbarControl> {
  public:
   explicit SimHostControl(std::string id) : id_(std::move(id)) {}
-  bool deleteMe() override;
+  bool deleteMe_raw() override;
   const std::string& idText() const { return id_; }
 
  private:
@@ -296,7 +359,7 @@ class SimToolbarControls : public Obj<ToolbarControls> {
  public:
   SimToolbarControls(std::string kind, std::string owner, std::vector<std::string> hostControls);
   ~SimToolbarControls() override;
-  size_t count() const override { return items_.size(); }
+  size_t count_raw() const override { return items_.size(); }
   bool removeItem(const ToolbarControl* c);
   std::vector<std::string> ids() const;
   std::string where() const { return kind_ + " " + owner_; }
@@ -334,7 +397,7 @@ class SimOwnerList : public Obj<ListInterface> {
  public:
   SimOwnerList(const char* operation, const char* kind) : operation_(operation), kind_(kind) {}
   std::vector<Ptr<SimControlOwner<ItemInterface>>> items;
-  size_t count() const override { return items.size(); }
+  size_t count_raw() const override { return items.size(); }
 
  private:
   ItemInterface* itemById_raw(const char* id) const override {
@@ -361,11 +424,11 @@ class SimPalette : public Obj<Palette> {
         width_(width),
         height_(height),
         html_(make<SimHTMLEvent>("the incoming-from-HTML event of " + id_, "HTMLEvent.add", id_)) {}
-  bool isVisible() const override { return visible_; }
-  bool isVisible(bool value) override;
-  int dockingState() const override { return docking_; }
-  bool dockingState(int value) override;
-  bool deleteMe() override;
+  bool isVisible_raw() const override { return visible_; }
+  bool isVisible_raw(bool value) override;
+  PaletteDockingStates dockingState_raw() const override { return docking_; }
+  bool dockingState_raw(PaletteDockingStates value) override;
+  bool deleteMe_raw() override;
   const std::string& idText() const { return id_; }
   const std::string& url() const { return url_; }
   Ptr<SimHTMLEvent> htmlEvent() const { return html_; }
@@ -379,18 +442,19 @@ class SimPalette : public Obj<Palette> {
   std::string id_, name_, url_;
   int width_, height_;
   bool visible_ = false;
-  int docking_ = 0;
+  PaletteDockingStates docking_ = PaletteDockStateFloating;
   Ptr<SimHTMLEvent> html_;
 };
 
 class SimPalettes : public Obj<Palettes> {
  public:
   std::vector<Ptr<SimPalette>> items;
-  size_t count() const override { return items.size(); }
+  size_t count_raw() const override { return items.size(); }
   Ptr<SimPalette> find(const std::string& id) const;
 
  private:
   Palette* itemById_raw(const char* id) const override;
+  Palette* item_raw(size_t index) const override { return index < items.size() ? handOut(items[index]) : nullptr; }
   Palette* add_raw(const char* id, const char* name, const char* htmlFileURL, bool isVisible, bool showCloseButton,
                    bool isResizable, int width, int height, bool useNewWebBrowser) override;
 };
@@ -399,9 +463,9 @@ class SimPalettes : public Obj<Palettes> {
 
 class SimGeneralPreferences : public Obj<GeneralPreferences> {
  public:
-  int language = EnglishLanguage;
-  int userLanguage() const override { return language; }
-  bool userLanguage(int value) override;
+  UserLanguages language = EnglishLanguage;
+  UserLanguages userLanguage_raw() const override { return language; }
+  bool userLanguage_raw(UserLanguages value) override;
 };
 
 class SimPreferences : public Obj<Preferences> {
@@ -418,19 +482,19 @@ class SimUserInterface : public Obj<UserInterface> {
   ToolbarPanelList* allToolbarPanels_raw() const override;
   Toolbars* toolbars_raw() const override;
   Palettes* palettes_raw() const override;
-  int messageBox_raw(const char* text, const char* title, int buttons, int icon) override;
+  DialogResults messageBox_raw(const char* text, const char* title, MessageBoxButtonTypes buttons,
+                               MessageBoxIconTypes icon) const override;
 };
 
 class SimApplication : public Obj<Application> {
- public:
-  bool isOffline() const override;
-
  private:
+  bool isOffLine_raw() const override;
+  bool isOffLine_raw(bool value) override;
   UserInterface* userInterface_raw() const override;
   Preferences* preferences_raw() const override;
   ApplicationEvent* onlineStatusChanged_raw() const override;
   int getLastError_raw(char** description) const override;
-  char* executeTextCommand_raw(const char* command) override;
+  char* executeTextCommand_raw(const char* command) const override;
 };
 
 }  // namespace fusionsim

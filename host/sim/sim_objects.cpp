@@ -14,7 +14,7 @@ CommandCreatedEvent* SimCommandDefinition::commandCreated_raw() const {
   return handOut(created_);
 }
 
-bool SimCommandDefinition::deleteMe() { return isValid() && definitionsOfHost()->removeItem(this); }
+bool SimCommandDefinition::deleteMe_raw() { return isValid() && definitionsOfHost()->removeItem(this); }
 
 bool SimCommandDefinitions::removeItem(const SimCommandDefinition* d) {
   for (auto it = items_.begin(); it != items_.end(); ++it)
@@ -86,8 +86,8 @@ CommandEvent* SimCommand::execute_raw() const {
 
 // --- controls --------------------------------------------------------------
 
-bool SimControl::deleteMe() { return owner_ && isValid() && owner_->removeItem(this); }
-bool SimHostControl::deleteMe() {
+bool SimControl::deleteMe_raw() { return owner_ && isValid() && owner_->removeItem(this); }
+bool SimHostControl::deleteMe_raw() {
   setLastError(3, "the host's own control \"" + id_ + "\" cannot be deleted");
   return false;
 }
@@ -119,7 +119,7 @@ std::vector<std::string> SimToolbarControls::ids() const {
 Ptr<SimControl> SimToolbarControls::findCommandControl(const std::string& commandId) const {
   for (const auto& c : items_)
     if (auto* own = dynamic_cast<SimControl*>(c.get()))
-      if (own->idText() == commandId) return Ptr<SimControl>(own, true);
+      if (own->idText() == commandId) return share(own);
   return Ptr<SimControl>();
 }
 
@@ -164,7 +164,7 @@ CommandControl* SimToolbarControls::addCommand_raw(CommandDefinition* definition
   const std::string position = positionID ? positionID : "";
   for (size_t i = 0; i < items_.size() && !position.empty(); ++i)
     if (idOf(items_[i]) == position) at = isBefore ? i : i + 1;
-  auto control = make<SimControl>(id, Ptr<SimCommandDefinition>(def, true), this);
+  auto control = make<SimControl>(id, share(def), this);
   items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), Ptr<ToolbarControl>(control));
   std::string row;
   for (const auto& x : ids()) row += (row.empty() ? "" : ", ") + x;
@@ -189,7 +189,7 @@ std::string SimPalette::describe() const {
          std::to_string(height_) + (visible_ ? " visible" : " hidden") + " docking " + std::to_string(docking_);
 }
 
-bool SimPalette::isVisible(bool value) {
+bool SimPalette::isVisible_raw(bool value) {
   if (!isValid()) return false;
   if (value != visible_)
     effect(std::string(value ? "palette shown: " : "palette hidden: ") + id_ + " url " + quoted(url_));
@@ -197,7 +197,7 @@ bool SimPalette::isVisible(bool value) {
   return true;
 }
 
-bool SimPalette::dockingState(int value) {
+bool SimPalette::dockingState_raw(PaletteDockingStates value) {
   if (!isValid()) return false;
   docking_ = value;
   effect("palette docked: " + id_ + " state " + std::to_string(value));
@@ -212,7 +212,7 @@ HTMLEvent* SimPalette::incomingFromHTML_raw() const {
   return handOut(html_);
 }
 
-bool SimPalette::deleteMe() {
+bool SimPalette::deleteMe_raw() {
   auto& items = palettesOfHost()->items;
   for (auto it = items.begin(); it != items.end(); ++it)
     if (it->get() == this) {
@@ -256,7 +256,7 @@ Palette* SimPalettes::add_raw(const char* id, const char* name, const char* html
 
 // --- preferences -----------------------------------------------------------
 
-bool SimGeneralPreferences::userLanguage(int value) {
+bool SimGeneralPreferences::userLanguage_raw(UserLanguages value) {
   language = value;
   effect("preference written: general userLanguage = " + std::to_string(value));
   persistPreferences();

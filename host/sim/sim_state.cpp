@@ -81,19 +81,20 @@ void loadPreferences() {
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind("userLanguage=", 0) == 0) general->language = std::atoi(line.c_str() + 13);
+    if (line.rfind("userLanguage=", 0) == 0)
+      general->language = static_cast<UserLanguages>(std::atoi(line.c_str() + 13));
   }
 }
 
 const char* answerName(int a) {
   switch (a) {
-    case AnswerOK:
+    case DialogOK:
       return "OK";
-    case AnswerCancel:
+    case DialogCancel:
       return "Cancel";
-    case AnswerYes:
+    case DialogYes:
       return "Yes";
-    case AnswerNo:
+    case DialogNo:
       return "No";
     default:
       return "Error";
@@ -157,14 +158,14 @@ int nextAnswer(int buttons) {
     return a;
   }
   switch (buttons) {
-    case ButtonsYesNo:
-    case ButtonsYesNoCancel:
-      return AnswerNo;
-    case ButtonsOKCancel:
-    case ButtonsRetryCancel:
-      return AnswerCancel;
+    case YesNoButtonType:
+    case YesNoCancelButtonType:
+      return DialogNo;
+    case OKCancelButtonType:
+    case RetryCancelButtonType:
+      return DialogCancel;
     default:
-      return AnswerOK;
+      return DialogOK;
   }
 }
 
@@ -206,12 +207,14 @@ ApplicationEvent* SimApplication::onlineStatusChanged_raw() const {
   if (failing("Application.onlineStatusChanged")) return nullptr;
   return handOut(state().onlineStatusChanged);
 }
-bool SimApplication::isOffline() const { return state().offline; }
+bool SimApplication::isOffLine_raw() const { return state().offline; }
+// Only the user's own switch takes the host offline; an add-in cannot.
+bool SimApplication::isOffLine_raw(bool) { return false; }
 int SimApplication::getLastError_raw(char** description) const {
   if (description) *description = textOut(state().lastError);
   return state().lastErrorNumber;
 }
-char* SimApplication::executeTextCommand_raw(const char* command) {
+char* SimApplication::executeTextCommand_raw(const char* command) const {
   auto it = state().textCommands.find(command ? command : "");
   if (it == state().textCommands.end()) {
     setLastError(2, std::string("unknown text command ") + (command ? command : ""));
@@ -236,8 +239,9 @@ Palettes* SimUserInterface::palettes_raw() const {
   if (failing("UserInterface.palettes")) return nullptr;
   return handOut(state().palettes);
 }
-int SimUserInterface::messageBox_raw(const char* text, const char* title, int buttons, int icon) {
-  int answer = nextAnswer(buttons);
+DialogResults SimUserInterface::messageBox_raw(const char* text, const char* title, MessageBoxButtonTypes buttons,
+                                               MessageBoxIconTypes icon) const {
+  DialogResults answer = static_cast<DialogResults>(nextAnswer(buttons));
   effect("message box: title " + quoted(title ? title : "") + " text " + quoted(text ? text : "") + " buttons " +
          std::to_string(buttons) + " icon " + std::to_string(icon) + " -> " + answerName(answer));
   return answer;
@@ -377,24 +381,30 @@ std::vector<std::string> describe() {
 
 // --- exported entry points of the interface --------------------------------
 
-extern "C" XI_CORE_API adsk::core::Application* adsk_core_Application_get() {
+adsk::core::Application* adsk::core::Application::get_raw() {
   using namespace fusionsim;
   if (!state().app) reset();
   if (failing("Application.get")) return nullptr;
   return handOut(state().app);
 }
 
-extern "C" XI_CORE_API void fusionsim_shell_open(const char* verb, const char* file, int showCommand) {
+extern "C" FUSIONSIM_API void fusionsim_shell_open(const char* verb, const char* file, int showCommand) {
   using namespace fusionsim;
   effect("shell open: verb " + quoted(verb ? verb : "") + " file " + quoted(file ? file : "") + " show " +
          std::to_string(showCommand));
 }
 
-extern "C" XI_CORE_API void DeallocateArrayInternal(char* text) { std::free(text); }
+namespace adsk {
+namespace core {
+void DeallocateArrayInternal(char* p) { std::free(p); }
+void DeallocateArrayInternal(char** p) { std::free(p); }
+}  // namespace core
+}  // namespace adsk
 
 namespace adsk {
 namespace core {
-EventHandler::EventHandler() = default;
+EventHandler::EventHandler() : impl_(nullptr) {}
+const char* EventHandler::classType() { return "adsk::core::EventHandler"; }
 EventHandler::~EventHandler() { fusionsim::EventRegistry::forget(this); }
 void EventHandler::placeholderEventHandler0() {}
 void EventHandler::placeholderEventHandler1() {}

@@ -1,6 +1,6 @@
 // The guide palette with the learning portal's page, the links the page
 // sends, and the shop button, as the host and the user see them.
-#include "adsk/core/Core.h"
+#include <Core/CoreAll.h>
 #include "fusionsim/Simulator.h"
 #include "platform.h"
 #include "tondrel_fixture.h"
@@ -35,11 +35,11 @@ struct AddressCase {
 };
 
 const AddressCase kAddresses[] = {
-    {0, "", "ABC-123", "lang=ENG&lic=ABC-123"},
+    {3, "", "ABC-123", "lang=ENG&lic=ABC-123"},
     {2, "", "ABC-123", "lang=CSY&lic=ABC-123"},
     {1, "", "ABC-123", "lang=ENG&lic=ABC-123"},
     {2, "", "", "lang=CSY&lic="},
-    {0, "", nullptr, "lang=ENG&lic="},
+    {3, "", nullptr, "lang=ENG&lic="},
     {2, "", "a b&lang=ENG#x/č~", "lang=CSY&lic=a%20b%26lang%3DENG%23x%2F%C4%8D~"},
     {2, "Preferences.generalPreferences", "X", "lang=ENG&lic=X"},
     {2, "Application.preferences", "X", "lang=ENG&lic=X"},

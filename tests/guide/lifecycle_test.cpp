@@ -1,7 +1,7 @@
 // Tondrel's run and stop, as the simulated host sees them.
 #include <filesystem>
 
-#include "adsk/core/Core.h"
+#include <Core/CoreAll.h>
 #include "fusionsim/Simulator.h"
 #include "tondrel_fixture.h"
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <Core/CoreAll.h>
 #include "addin_fixture.h"
-#include "adsk/core/Core.h"
 #include "fusionsim/Simulator.h"
 #include "platform.h"
 
@@ -100,5 +100,5 @@ void TondrelTest::closeGuide() const {
 }
 
 void TondrelTest::setUserLanguage(int language) const {
-  Application::get()->preferences()->generalPreferences()->userLanguage(language);
+  Application::get()->preferences()->generalPreferences()->userLanguage(static_cast<UserLanguages>(language));
 }

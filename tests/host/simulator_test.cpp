@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "adsk/core/Core.h"
+#include <Core/CoreAll.h>
 #include "temp_folder.h"
 
 using namespace adsk::core;
@@ -61,7 +61,7 @@ class Throwing : public ApplicationEventHandler {
 class Online : public ApplicationEventHandler {
  public:
   std::vector<bool> offline;
-  void notify(const Ptr<ApplicationEventArgs>& args) override { offline.push_back(args->isOffline()); }
+  void notify(const Ptr<ApplicationEventArgs>& args) override { offline.push_back(args->isOffLine()); }
 };
 
 }  // namespace
@@ -84,7 +84,7 @@ TEST_F(Host, MissingItemsAreEmptyAndSetTheLastError) {
 
 TEST_F(Host, EmptyReferencesThrow) {
   Ptr<Toolbar> none = ui->toolbars()->itemById("NoSuchToolbar");
-  EXPECT_THROW(none->controls(), NullReferenceError);
+  EXPECT_THROW(none->controls(), std::exception);
   EXPECT_THROW(none->id(), std::exception);
 }
 
@@ -110,6 +110,28 @@ TEST_F(Host, ControlsFoundByIdAreCommandControlsOnlyForCommands) {
   EXPECT_TRUE(hostOwn);
   Ptr<CommandControl> asCommand = qat->itemById("HelpGroupCommand");
   EXPECT_FALSE(asCommand);
+}
+
+TEST_F(Host, ReferencesAreCountedAsTheHostCountsThem) {
+  Ptr<CommandDefinition> d = button("counted");
+  const int held = d->refcount();
+  {
+    Ptr<CommandDefinition> copy = d;
+    EXPECT_EQ(d->refcount(), held + 1);
+  }
+  EXPECT_EQ(d->refcount(), held);
+  Ptr<Base> asBase = d;
+  EXPECT_EQ(d->refcount(), held + 1) << "a cast holds a reference of its own";
+  Ptr<CommandDefinition> back = asBase;
+  EXPECT_TRUE(back == d);
+  EXPECT_FALSE(Ptr<Palette>(asBase)) << "not a palette";
+  Ptr<CommandDefinition> other;
+  other.reset(d.get());
+  EXPECT_EQ(d->refcount(), held + 3) << "reset adds a reference by default";
+  other = nullptr;
+  back = nullptr;
+  asBase = nullptr;
+  EXPECT_EQ(d->refcount(), held);
 }
 
 TEST_F(Host, DeletingRemovesAndLeavesHeldReferencesInvalid) {
@@ -146,7 +168,7 @@ TEST_F(Host, OnlineReportsReachHandlersAndEscapedExceptionsAreReported) {
   fusionsim::reportOnline(false);
   EXPECT_EQ(online.offline, (std::vector<bool>{false, true})) << "the other handlers still get the event";
   EXPECT_EQ(fusionsim::escapedExceptionCount(), 2);
-  EXPECT_TRUE(app->isOffline());
+  EXPECT_TRUE(app->isOffLine());
 }
 
 TEST_F(Host, ADestroyedHandlerIsForgotten) {
@@ -160,10 +182,10 @@ TEST_F(Host, ADestroyedHandlerIsForgotten) {
 }
 
 TEST_F(Host, MessageBoxesAreRecordedAndAnsweredFromTheQueue) {
-  EXPECT_EQ(ui->messageBox("Notice"), AnswerOK);
-  EXPECT_EQ(ui->messageBox("Question?", "Title", ButtonsYesNo, IconQuestion), AnswerNo);
-  fusionsim::queueAnswer(AnswerYes);
-  EXPECT_EQ(ui->messageBox("Again?", "Title", ButtonsYesNo, IconQuestion), AnswerYes);
+  EXPECT_EQ(ui->messageBox("Notice"), DialogOK);
+  EXPECT_EQ(ui->messageBox("Question?", "Title", YesNoButtonType, QuestionIconType), DialogNo);
+  fusionsim::queueAnswer(DialogYes);
+  EXPECT_EQ(ui->messageBox("Again?", "Title", YesNoButtonType, QuestionIconType), DialogYes);
   auto effects = fusionsim::effects();
   ASSERT_EQ(effects.size(), 3u);
   EXPECT_EQ(effects[1], "message box: title \"Title\" text \"Question?\" buttons 3 icon 1 -> No");

@@ -2,6 +2,7 @@
 // user profile with the archives, the host's builds on disk.
 #include <gtest/gtest.h>
 
+#include <Core/CoreTypeDefs.h>
 #include "addin_fixture.h"
 #include "fs.h"
 #include "fusionsim/Simulator.h"
@@ -160,16 +161,15 @@ TEST_F(Install, TheAutomaticRunLeavesACzechBuildAlone) {
   after.erase("a1b2c3/vrelok_error.log");
   EXPECT_EQ(after, before);
   EXPECT_TRUE(messages().empty());
-  EXPECT_EQ(fusionsim::userLanguage(), 0);
+  EXPECT_EQ(fusionsim::userLanguage(), adsk::core::EnglishLanguage);
 }
 
 // What a killed installation leaves: its mark, part of the Czech tables and a
 // temporary file. The next automatic run installs again and leaves neither.
 TEST_F(Install, AnInterruptedInstallationIsFinishedByTheNextAutomaticRun) {
   allArchives();
-  writeTree(running + "/StringTable/cs-CZ", {{".vrelok-unfinished", ""},
-                                             {"strings.xml", "czech strings"},
-                                             {"menu/.vrelok-part", "czech m"}});
+  writeTree(running + "/StringTable/cs-CZ",
+            {{".vrelok-unfinished", ""}, {"strings.xml", "czech strings"}, {"menu/.vrelok-part", "czech m"}});
   ASSERT_TRUE(addin->run());
   fusionsim::reportOnline(true);
   EXPECT_EQ(readTree(running + "/StringTable"),
@@ -218,7 +218,7 @@ TEST_F(Install, WithoutTheStringTablesArchiveNothingChanges) {
     EXPECT_EQ(after, beforeNoLog);
     EXPECT_EQ(messages(), std::vector<std::string>{std::string("message box: title \"Česká lokalizace\" text \"") +
                                                    kNoData + "\" buttons 0 icon 2 -> OK"});
-    EXPECT_EQ(fusionsim::userLanguage(), 0);
+    EXPECT_EQ(fusionsim::userLanguage(), adsk::core::EnglishLanguage);
     addin->stop();
     addin.reset();
     fusionsim::reset();
@@ -253,7 +253,7 @@ TEST_F(Install, ALockedFileInAnOldBuildStopsTheInstallation) {
   EXPECT_NE(shown[0].find("Instalaci nelze dokončit. Nepodařilo se odstranit:\\r\\n"), std::string::npos) << shown[0];
   EXPECT_NE(shown[0].find("strings.xml\\r\\n"), std::string::npos) << shown[0];
   EXPECT_NE(shown[0].find("buttons 0 icon 2"), std::string::npos) << shown[0];
-  EXPECT_EQ(fusionsim::userLanguage(), 0) << "the steps after the walk do not run";
+  EXPECT_EQ(fusionsim::userLanguage(), adsk::core::EnglishLanguage) << "the steps after the walk do not run";
   EXPECT_EQ(fusionsim::escapedExceptionCount(), 0);
 }
 #endif

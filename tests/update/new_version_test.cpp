@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "adsk/core/Core.h"
+#include <Core/CoreAll.h>
 #include "addin_loader.h"
 #include "fs.h"
 #include "fusionsim/Simulator.h"
@@ -78,13 +78,15 @@ class NewVersion : public ::testing::Test {
     serve(kRecord);
     start("V1.5.0");
     fusionsim::reportOnline(true);
-    fusionsim::queueAnswer(adsk::core::AnswerYes);
+    fusionsim::queueAnswer(adsk::core::DialogYes);
     ASSERT_TRUE(fusionsim::press("newVerAddIn"));
     auto shown = effects("message box");
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1], box("Stažení instalačního balíčku nové verze se nezdařilo. Zkuste to prosím později.", 0, 2, "OK"));
+    EXPECT_EQ(shown[1],
+              box("Stažení instalačního balíčku nové verze se nezdařilo. Zkuste to prosím později.", 0, 2, "OK"));
     EXPECT_TRUE(effects("shell open").empty());
-    for (const auto& item : readTree(profile.path())) EXPECT_EQ(item.first.find("Kestrova"), std::string::npos) << item.first;
+    for (const auto& item : readTree(profile.path()))
+      EXPECT_EQ(item.first.find("Kestrova"), std::string::npos) << item.first;
   }
   // The Downloads folder as the add-in names it, and as the host's log quotes it.
   std::string downloadsShown() const {
@@ -104,7 +106,8 @@ class NewVersion : public ::testing::Test {
 };
 
 const std::string kFoundAt = "Instalační balíček nové verze české lokalizace najdete na:\\r\\n";
-const std::string kCloseFirst = "\\r\\nPřed instalací prosím ukončete Fusion.\\r\\n\\r\\nPřejete si otevřít umístění stažené verze?";
+const std::string kCloseFirst =
+    "\\r\\nPřed instalací prosím ukončete Fusion.\\r\\n\\r\\nPřejete si otevřít umístění stažené verze?";
 
 }  // namespace
 
@@ -125,8 +128,8 @@ TEST_F(NewVersion, ANewerVersionIsOfferedAskedForAndDownloaded) {
   auto row = fusionsim::controlIds("QATRight");
   EXPECT_EQ(*(std::find(row.begin(), row.end(), "newVerAddIn") + 1), "UserDisplayNameCommand");
 
-  fusionsim::queueAnswer(adsk::core::AnswerYes);
-  fusionsim::queueAnswer(adsk::core::AnswerYes);
+  fusionsim::queueAnswer(adsk::core::DialogYes);
+  fusionsim::queueAnswer(adsk::core::DialogYes);
   ASSERT_TRUE(fusionsim::press("newVerAddIn"));
   EXPECT_EQ(effects("message box"),
             (std::vector<std::string>{
@@ -144,7 +147,7 @@ TEST_F(NewVersion, ANewerVersionIsOfferedAskedForAndDownloaded) {
 
   // Pressed again, answered Yes and then No: the same file again, nothing opened.
   serve(kRecord, "MZ newer bytes");
-  fusionsim::queueAnswer(adsk::core::AnswerYes);
+  fusionsim::queueAnswer(adsk::core::DialogYes);
   ASSERT_TRUE(fusionsim::press("newVerAddIn"));
   EXPECT_EQ(readTree(downloads()), (Tree{{"Kestrova_v2.1.0.exe", "MZ newer bytes"}}));
   EXPECT_EQ(effects("shell open").size(), 1u);
@@ -169,10 +172,10 @@ TEST_F(NewVersion, WithoutAnInstalledVersionTheButtonComesWithoutAsking) {
     EXPECT_TRUE(button());
     EXPECT_TRUE(standIn.requests().empty()) << "nothing to ask the service with";
     ASSERT_TRUE(fusionsim::press("newVerAddIn"));
-    EXPECT_EQ(effects("message box"),
-              std::vector<std::string>{box("K dispozici je nová verze České lokalizace \\n\\rNebyl nalezen soubor s "
-                                           "číslem instalované verze\\n\\rChcete stáhnout novou verzi České lokalizace?",
-                                           3, 1, "No")});
+    EXPECT_EQ(effects("message box"), std::vector<std::string>{box(
+                                          "K dispozici je nová verze České lokalizace \\n\\rNebyl nalezen soubor s "
+                                          "číslem instalované verze\\n\\rChcete stáhnout novou verzi České lokalizace?",
+                                          3, 1, "No")});
     addin->stop();
     addin.reset();
     fs::remove(fs::u8path(addins.file("Vrelok/version.txt")));
@@ -203,7 +206,7 @@ TEST_F(NewVersion, AHostileVersionTextStillLandsInDownloads) {
   serve("Tarnelwin\n|7|../../evil|");
   start("V1.5.0");
   fusionsim::reportOnline(true);
-  fusionsim::queueAnswer(adsk::core::AnswerYes);
+  fusionsim::queueAnswer(adsk::core::DialogYes);
   ASSERT_TRUE(fusionsim::press("newVerAddIn"));
   EXPECT_EQ(readTree(downloads()), (Tree{{"Kestrova_v____evil.exe", "MZ new installer"}}));
   EXPECT_FALSE(platform::pathExists(profile.path() + "/../evil.exe"));
@@ -218,12 +221,13 @@ TEST_F(NewVersion, ABrokenDownloadLeavesNothingAndSaysSo) {
                   {"/files/Kestrova_v2.1.0.exe", broken}});
   start("V1.5.0");
   fusionsim::reportOnline(true);
-  fusionsim::queueAnswer(adsk::core::AnswerYes);
+  fusionsim::queueAnswer(adsk::core::DialogYes);
   ASSERT_TRUE(fusionsim::press("newVerAddIn"));
   EXPECT_TRUE(readTree(downloads()).empty());
   auto shown = effects("message box");
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[1], box("Stažení instalačního balíčku nové verze se nezdařilo. Zkuste to prosím později.", 0, 2, "OK"));
+  EXPECT_EQ(shown[1],
+            box("Stažení instalačního balíčku nové verze se nezdařilo. Zkuste to prosím později.", 0, 2, "OK"));
   EXPECT_TRUE(effects("shell open").empty());
 }
 

@@ -3,14 +3,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "adsk/core/Core.h"
-#include "module_export.h"
+#include <Core/CoreAll.h>
 #include "platform.h"
 
-MODULE_EXPORT bool run(const char* context) {
+extern "C" XI_EXPORT bool run(const char* context) {
   platform::shellOpen("https://example.invalid/guide?lang=CSY&lic=ž", 1);
   adsk::core::Application::get()->userInterface()->messageBox(context ? context : "(no context)");
   return true;
 }
 
-MODULE_EXPORT bool stop(const char*) { throw std::runtime_error("the probe refuses to stop"); }
+extern "C" XI_EXPORT bool stop(const char*) { throw std::runtime_error("the probe refuses to stop"); }

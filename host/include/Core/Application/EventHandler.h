@@ -1,20 +1,26 @@
 #pragma once
-#include "CoreExport.h"
+// Base of every event handler. The host keeps only the handler's address, so a
+// handler must outlive its registration; the host forgets it when it is destroyed.
+#include "../OSMacros.h"
+
+#ifdef XINTERFACE_EXPORTS
+#define XI_IEVENTHANDLER_API XI_EXPORT
+#else
+#define XI_IEVENTHANDLER_API XI_IMPORT
+#endif
 
 namespace adsk {
 namespace core {
 
-// Base of every event handler. The host keeps only the handler's address, so a
-// handler must outlive its registration; the host forgets it when it is destroyed.
-// Slot order (relied on by the host): destructor, sixteen reserved operations,
-// then the notify of the derived handler kind.
-class XI_CORE_API EventHandler {
+class XI_IEVENTHANDLER_API EventHandler {
  public:
   EventHandler();
   virtual ~EventHandler();
-  EventHandler(const EventHandler&) = delete;
-  EventHandler& operator=(const EventHandler&) = delete;
+  static const char* classType();
+  void* impl() const { return impl_; }
 
+ private:
+  // Reserved by the host; the notify of a derived handler kind follows them.
   virtual void placeholderEventHandler0();
   virtual void placeholderEventHandler1();
   virtual void placeholderEventHandler2();
@@ -31,7 +37,11 @@ class XI_CORE_API EventHandler {
   virtual void placeholderEventHandler13();
   virtual void placeholderEventHandler14();
   virtual void placeholderEventHandler15();
+
+  void* impl_;
 };
 
 }  // namespace core
 }  // namespace adsk
+
+#undef XI_IEVENTHANDLER_API

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "../Base.h"
+
+namespace adsk {
+namespace core {
+
+class CommandDefinition;
+
+class CommandDefinitions : public Base {
+ public:
+  static const char* classType() { return "adsk::core::CommandDefinitions"; }
+  static const char* interfaceId() { return classType(); }
+  // Empty when the host refuses, for instance because the id is taken.
+  Ptr<CommandDefinition> addButtonDefinition(const std::string& id, const std::string& name, const std::string& tooltip,
+                                             const std::string& resourceFolder = "") {
+    return addButtonDefinition_raw(id.c_str(), name.c_str(), tooltip.c_str(), resourceFolder.c_str());
+  }
+  Ptr<CommandDefinition> itemById(const std::string& id) const { return itemById_raw(id.c_str()); }
+  Ptr<CommandDefinition> item(size_t index) const { return item_raw(index); }
+  size_t count() const { return count_raw(); }
+
+ private:
+  virtual CommandDefinition* addButtonDefinition_raw(const char* id, const char* name, const char* tooltip,
+                                                     const char* resourceFolder) = 0;
+  virtual CommandDefinition* itemById_raw(const char* id) const = 0;
+  virtual CommandDefinition* item_raw(size_t index) const = 0;
+  virtual size_t count_raw() const = 0;
+};
+
+}  // namespace core
+}  // namespace adsk
