@@ -1,6 +1,8 @@
 // The host's entry points: run places the Czech button and attaches the
 // online-status handler; stop takes out what the add-in put into the host.
-// Nothing here catches an exception: the host reports what escapes.
+#include <exception>
+#include <string>
+
 #include "../update/splash_class.h"
 #include "handlers.h"
 #include "log.h"
@@ -59,6 +61,8 @@ bool run() {
 
 bool stop() {
   unregisterSplashWindowClass();
+  // run ended before it had the user interface: nothing of the add-in is in the host.
+  if (!ui) return false;
 
   Ptr<ToolbarPanel> panel = ui->allToolbarPanels()->itemById(kAddinsPanelId);
   if (!reportIfMissing(panel)) return false;
@@ -82,6 +86,24 @@ bool stop() {
 
 }  // namespace vrelok
 
+namespace {
+
+// No exception may leave through a C export into the host: it ends as false,
+// with its text in the log.
+template <typename Step>
+bool guarded(Step step) {
+  try {
+    return step();
+  } catch (const std::exception& e) {
+    vrelok::logError(std::string("exception: ") + e.what());
+  } catch (...) {
+    vrelok::logError("exception of an unknown kind");
+  }
+  return false;
+}
+
+}  // namespace
+
 // The context text the host passes is not needed.
-extern "C" XI_EXPORT bool run(const char* /*context*/) { return vrelok::run(); }
-extern "C" XI_EXPORT bool stop(const char* /*context*/) { return vrelok::stop(); }
+extern "C" XI_EXPORT bool run(const char* /*context*/) { return guarded(vrelok::run); }
+extern "C" XI_EXPORT bool stop(const char* /*context*/) { return guarded(vrelok::stop); }

@@ -3,7 +3,10 @@
 # Studio) where build/deps does not have them.
 
 # spdlog and fmt, header-only everywhere so the add-in carries its logger inside.
+# Without thread-local storage: an add-in's module must unload cleanly, and the
+# sanitizers' leak check trips over thread-local storage of unloaded modules.
 add_library(vrelok_spdlog INTERFACE)
+target_compile_definitions(vrelok_spdlog INTERFACE SPDLOG_NO_TLS)
 if(WIN32 AND EXISTS "${VRELOK_DEPS}/mingw-include/spdlog")
   # Copies of the machine's headers: a Windows compiler must never see /usr/include.
   target_include_directories(vrelok_spdlog SYSTEM INTERFACE "${VRELOK_DEPS}/mingw-include")

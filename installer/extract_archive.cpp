@@ -59,15 +59,26 @@ unzFile openArchive(const std::string& path) {
 #endif
 }
 
-// Reads the raw encryption header and tells whether the password fits.
-bool passwordOpens(unzFile f, const unz_file_info64& info) {
+// Reads the raw encryption header: None when the password fits.
+ExtractFailure passwordCheck(unzFile f, const unz_file_info64& info) {
   int method = 0, level = 0;
-  if (unzOpenCurrentFile3(f, &method, &level, 1, nullptr) != UNZ_OK) return false;
+  if (unzOpenCurrentFile3(f, &method, &level, 1, nullptr) != UNZ_OK) return ExtractFailure::DamagedData;
   OpenEntry raw(f);
   unsigned char header[12];
-  if (unzReadCurrentFile(f, header, sizeof header) != static_cast<int>(sizeof header)) return false;
+  if (unzReadCurrentFile(f, header, sizeof header) != static_cast<int>(sizeof header))
+    return ExtractFailure::DamagedData;
   return passwordFits(kArchivePassword, header, static_cast<uint16_t>(info.flag), static_cast<uint32_t>(info.dosDate),
-                      static_cast<uint32_t>(info.crc));
+                      static_cast<uint32_t>(info.crc))
+             ? ExtractFailure::None
+             : ExtractFailure::WrongPassword;
+}
+
+// The first failure is the one the caller hears of.
+void noteFailure(ExtractOutcome& outcome, ExtractFailure failure, const std::string& entry) {
+  if (outcome.failed()) return;
+  outcome.failure = failure;
+  outcome.entry = entry;
+  if (failure == ExtractFailure::WriteFailed) outcome.systemReason = platform::lastSystemError().reason;
 }
 
 std::string withNativeSeparators(std::string name) {
@@ -93,13 +104,16 @@ std::string temporaryFileIn(const std::string& target) {
   return target.substr(0, target.find_last_of(pathSeparator()) + 1) + kTemporaryName;
 }
 
-void extractCurrentEntry(unzFile f, const std::string& folder, std::string& lastMade) {
+void extractCurrentEntry(unzFile f, const std::string& folder, std::string& lastMade, ExtractOutcome& outcome) {
   unz_file_info64 info;
-  if (unzGetCurrentFileInfo64(f, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return;
-  std::vector<char> rawName(info.size_filename + 1, '\0');
-  if (unzGetCurrentFileInfo64(f, &info, rawName.data(), static_cast<uLong>(rawName.size()), nullptr, 0, nullptr, 0) !=
-      UNZ_OK)
-    return;
+  std::vector<char> rawName;
+  if (unzGetCurrentFileInfo64(f, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK) {
+    rawName.assign(info.size_filename + 1, '\0');
+    if (unzGetCurrentFileInfo64(f, &info, rawName.data(), static_cast<uLong>(rawName.size()), nullptr, 0, nullptr, 0) !=
+        UNZ_OK)
+      rawName.clear();
+  }
+  if (rawName.empty()) return noteFailure(outcome, ExtractFailure::DamagedData, "");
   const std::string name = cleanEntryName(
       entryNameToUtf8(std::string(rawName.data(), info.size_filename), static_cast<uint16_t>(info.flag)));
   // Entries without a dot are not unpacked: folders come with their files.
@@ -112,19 +126,23 @@ void extractCurrentEntry(unzFile f, const std::string& folder, std::string& last
   const std::string relative = withNativeSeparators(name);
   const std::string target = folder + relative;
   if (attributes.directory || relative.back() == pathSeparator()) {
-    platform::makeDirectories(target);
+    if (!platform::makeDirectories(target)) noteFailure(outcome, ExtractFailure::WriteFailed, name);
     return;
   }
   // An entry of that name would be its own temporary file.
   if (temporaryFileIn(target) == target) return;
-  if (!makeParents(target, lastMade)) return;
+  if (!makeParents(target, lastMade)) return noteFailure(outcome, ExtractFailure::WriteFailed, name);
   // A file that cannot be replaced stays as it is, like a failed creation would leave it.
   if (platform::pathExists(target) && (platform::isReadOnly(target) || !platform::isRegularFile(target))) return;
   if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) return;
 
   const bool encrypted = info.flag & 1;
-  if (encrypted && !passwordOpens(f, info)) return;
-  if (unzOpenCurrentFilePassword(f, encrypted ? kArchivePassword : nullptr) != UNZ_OK) return;
+  if (encrypted) {
+    const ExtractFailure check = passwordCheck(f, info);
+    if (check != ExtractFailure::None) return noteFailure(outcome, check, name);
+  }
+  if (unzOpenCurrentFilePassword(f, encrypted ? kArchivePassword : nullptr) != UNZ_OK)
+    return noteFailure(outcome, ExtractFailure::DamagedData, name);
   OpenEntry entry(f);
 
   const int64_t dosTime = platform::dosTimeToUnix(static_cast<uint32_t>(info.dosDate));
@@ -145,20 +163,19 @@ void extractCurrentEntry(unzFile f, const std::string& folder, std::string& last
   // not the entry's plus a suffix: a name near the file system's 255-character
   // limit would leave no room for one.
   const std::string partial = temporaryFileIn(target);
-  bool whole = false;
+  ExtractFailure failure = ExtractFailure::None;
   {
     auto out = platform::NewFile::create(partial);
-    if (!out) return;
+    if (!out) return noteFailure(outcome, ExtractFailure::WriteFailed, name);
     std::vector<char> piece(kPiece);
-    bool ok = true;
     uint64_t written = 0;
     uLong crc = crc32(0L, Z_NULL, 0);
     for (;;) {
       int n = unzReadCurrentFile(f, piece.data(), static_cast<unsigned>(piece.size()));
-      if (n < 0) ok = false;
+      if (n < 0) failure = ExtractFailure::DamagedData;
       if (n <= 0) break;
       if (!out->write(piece.data(), static_cast<size_t>(n))) {
-        ok = false;
+        failure = ExtractFailure::WriteFailed;
         break;
       }
       written += static_cast<uint64_t>(n);
@@ -166,30 +183,48 @@ void extractCurrentEntry(unzFile f, const std::string& folder, std::string& last
     }
     // Checked here as well: a damaged stream can end early, and minizip then
     // skips its own CRC check.
-    ok = ok && written == info.uncompressed_size && crc == info.crc;
-    whole = ok && entry.close() && out->setTimes(times) && out->close();
+    if (failure == ExtractFailure::None && (written != info.uncompressed_size || crc != info.crc || !entry.close()))
+      failure = ExtractFailure::WrongCheckValue;
+    if (failure == ExtractFailure::None && !(out->setTimes(times) && out->close()))
+      failure = ExtractFailure::WriteFailed;
   }
   platform::FileAttributes a{attributes.readOnly, attributes.hidden, attributes.system, attributes.archive};
-  if (whole && platform::setAttributes(partial, a) && platform::replaceFile(partial, target)) return;
+  if (failure == ExtractFailure::None) {
+    if (platform::setAttributes(partial, a) && platform::replaceFile(partial, target)) {
+      ++outcome.filesWritten;
+      return;
+    }
+    failure = ExtractFailure::WriteFailed;
+  }
+  // The reason is taken before the clean-up can overwrite the system's error.
+  noteFailure(outcome, failure, name);
   platform::setAttributes(partial, platform::FileAttributes{});
   platform::removeItem(partial);
 }
 
 }  // namespace
 
-void ExtractArchive(const std::string& archivePath, const std::string& targetFolder) {
+ExtractOutcome ExtractArchive(const std::string& archivePath, const std::string& targetFolder) {
+  ExtractOutcome outcome;
   UniqueUnzFile archive(openArchive(archivePath));
-  if (!archive) return;
   unz_global_info64 global;
-  if (unzGetGlobalInfo64(archive.get(), &global) != UNZ_OK) return;
+  if (!archive || unzGetGlobalInfo64(archive.get(), &global) != UNZ_OK) {
+    outcome.failure = ExtractFailure::CannotOpen;
+    return outcome;
+  }
   std::string folder = targetFolder;
   if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += pathSeparator();
   std::string lastMade;
-  int rc = unzGoToFirstFile(archive.get());
-  for (ZPOS64_T i = 0; i < global.number_entry && rc == UNZ_OK; ++i) {
-    extractCurrentEntry(archive.get(), folder, lastMade);
+  int rc = global.number_entry > 0 ? unzGoToFirstFile(archive.get()) : UNZ_END_OF_LIST_OF_FILE;
+  ZPOS64_T i = 0;
+  for (; i < global.number_entry && rc == UNZ_OK; ++i) {
+    extractCurrentEntry(archive.get(), folder, lastMade, outcome);
     rc = unzGoToNextFile(archive.get());
   }
+  // A directory that names more entries than it holds, or one that cannot be read on.
+  if (i < global.number_entry || (rc != UNZ_OK && rc != UNZ_END_OF_LIST_OF_FILE))
+    noteFailure(outcome, ExtractFailure::DamagedData, "");
+  return outcome;
 }
 
 }  // namespace vrelok

@@ -26,8 +26,36 @@ const char* const kStep4 = "Lokalizace CAM prostředí ....";
 const char* const kStep4Done = "Lokalizace CAM prostředí ... 100%";
 const char* const kBlank = "  ";
 
-void tellUser(const std::u16string& text) {
-  ui->messageBox(toUtf8(text), toUtf8(u"Česká lokalizace"), OKButtonType, InformationIconType);
+void tellUser(const std::string& text) {
+  ui->messageBox(text, toUtf8(u"Česká lokalizace"), OKButtonType, InformationIconType);
+}
+
+void tellUser(const std::u16string& text) { tellUser(toUtf8(text)); }
+
+std::string reasonText(const ExtractOutcome& outcome) {
+  switch (outcome.failure) {
+    case ExtractFailure::CannotOpen:
+      return toUtf8(u"Archiv nelze otevřít nebo to není archiv ZIP.");
+    case ExtractFailure::WrongPassword:
+      return toUtf8(u"Chybné heslo.");
+    case ExtractFailure::DamagedData:
+      return toUtf8(u"Poškozená data.");
+    case ExtractFailure::WrongCheckValue:
+      return toUtf8(u"Nesouhlasí kontrolní součet.");
+    case ExtractFailure::WriteFailed:
+      return outcome.systemReason.empty() ? toUtf8(u"Soubor nelze zapsat.") : outcome.systemReason;
+    case ExtractFailure::None:
+      break;
+  }
+  return toUtf8(u"Archiv neobsahuje žádný soubor k rozbalení.");
+}
+
+// An archive that could not be unpacked ends the installation: what is done
+// stays done, the unfinished mark stays, so the next automatic start tries again.
+void stopAtArchive(const std::string& archive, const ExtractOutcome& outcome) {
+  CSplashScreen::Hide();
+  const std::string what = outcome.entry.empty() ? reasonText(outcome) : outcome.entry + " " + reasonText(outcome);
+  tellUser(toUtf8(u"Instalaci nelze dokončit. Nepodařilo se rozbalit:") + "\r\n" + archive + "\r\n" + what);
 }
 
 std::string czechStringTables(const DeploymentLayout& layout) {
@@ -78,7 +106,12 @@ void InstallTranslation(bool forced) {
   CSplashScreen::ShowDetail(kBlank);
 
   markUnfinished(layout, mark);
-  ExtractArchive(archives.ui, layout.stringTableFolder);
+  // Without its string tables the build is not Czech: nothing else may happen.
+  const ExtractOutcome strings = ExtractArchive(archives.ui, layout.stringTableFolder);
+  if (strings.failed() || strings.filesWritten == 0) {
+    stopAtArchive(archives.ui, strings);
+    return;
+  }
 
   // Old builds are cleaned only beside the host's own builds, never elsewhere.
   RemovalFailure failure;
@@ -105,7 +138,11 @@ void InstallTranslation(bool forced) {
     return;
   }
 
-  ExtractArchive(archives.cam, layout.camTranslationsFolder);
+  const ExtractOutcome cam = ExtractArchive(archives.cam, layout.camTranslationsFolder);
+  if (cam.failed()) {
+    stopAtArchive(archives.cam, cam);
+    return;
+  }
   const std::string& help = layout.helpFolder;
   platform::copyFile(help + "en-html.html", help + "cz-html.html");
   CopyFolderWithProgress(help + "en-html", help + "cz-html");
@@ -115,7 +152,13 @@ void InstallTranslation(bool forced) {
   // The images go into the Czech help folder itself, beside the copied pages.
   CopyFolderWithProgress(help + "images", help + "cz-html");
   // After both copies, so the archive's files win over copied ones.
-  if (exists(archives.help)) ExtractArchive(archives.help, help);
+  if (exists(archives.help)) {
+    const ExtractOutcome pages = ExtractArchive(archives.help, help);
+    if (pages.failed()) {
+      stopAtArchive(archives.help, pages);
+      return;
+    }
+  }
   CSplashScreen::SetStepText(4, kStep4Done);
   CSplashScreen::ShowStatus(kBlank);
 

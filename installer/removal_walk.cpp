@@ -11,11 +11,15 @@ struct Walk {
 
   bool failed(const std::string& path) { return onFailure(RemovalFailure{path, platform::lastSystemError()}); }
 
-  bool removeFile(const std::string& path) { return platform::removeItem(path) || failed(path); }
+  // Read-only Czech items go as well: the attribute came from the archive.
+  bool removeFile(const std::string& path) {
+    return platform::removeItem(path, platform::ReadOnly::Delete) || failed(path);
+  }
 
   bool removeTree(const std::string& path) {
     std::string failedPath;
-    return platform::removeTree(path, &failedPath) || failed(failedPath.empty() ? path : failedPath);
+    return platform::removeTree(path, &failedPath, platform::ReadOnly::Delete) ||
+           failed(failedPath.empty() ? path : failedPath);
   }
 
   // Returns false when the walk is to stop.

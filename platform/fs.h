@@ -71,13 +71,18 @@ bool copyFile(const std::string& from, const std::string& to);
 // Moves a file over an existing one in the same folder, at once for a reader.
 bool replaceFile(const std::string& from, const std::string& to);
 
+// Whether a read-only item is deleted as well (its attribute cleared first and
+// put back when the deletion fails), for items of the program's own whose
+// attribute came with them, not from the user.
+enum class ReadOnly { Keep, Delete };
+
 // Deletes a file, an empty folder or a link itself (never what it points to).
 // A missing item is no failure.
-bool removeItem(const std::string& path);
+bool removeItem(const std::string& path, ReadOnly readOnly = ReadOnly::Keep);
 
 // Deletes a folder with its content; links inside are removed, not entered.
 // A missing item is no failure. On failure *failedPath names the item.
-bool removeTree(const std::string& path, std::string* failedPath);
+bool removeTree(const std::string& path, std::string* failedPath, ReadOnly readOnly = ReadOnly::Keep);
 
 // DOS date and time (date in the high 16 bits), read as local time, in UTC seconds.
 int64_t dosTimeToUnix(uint32_t dosDateTime);

@@ -9,16 +9,20 @@
 #include <thread>
 
 #include "fs.h"
+#include "platform.h"
 #include "unique_handle.h"
 
 namespace platform {
 namespace {
 
-thread_local SystemError lastError;
+// The code alone, in plain module storage: thread-local storage with a
+// destructor keeps an add-in's module from ever being unloaded, and any
+// thread-local storage of an unloaded module trips LeakSanitizer. The layer
+// is used from one thread (the host's user-interface thread, the tools' main).
+int lastErrorCode = 0;
 
 bool fail() {
-  lastError.code = static_cast<unsigned long>(errno);
-  lastError.reason = std::strerror(errno);
+  lastErrorCode = errno;
   return false;
 }
 
@@ -38,7 +42,9 @@ using Dir = Unique<DirTraits>;
 
 }  // namespace
 
-SystemError lastSystemError() { return lastError; }
+SystemError lastSystemError() {
+  return SystemError{static_cast<unsigned long>(lastErrorCode), std::strerror(lastErrorCode)};
+}
 
 std::optional<std::vector<DirEntry>> listDirectory(const std::string& folder) {
   Dir dir(opendir(folder.c_str()));
@@ -191,14 +197,28 @@ bool replaceFile(const std::string& from, const std::string& to) {
   return rename(from.c_str(), to.c_str()) == 0 || fail();
 }
 
-bool removeItem(const std::string& path) {
+// Here rather than beside isDirectory: a failure records the system's reason.
+bool makeDirectories(const std::string& path) {
+  for (size_t pos = 1; pos <= path.size(); ++pos) {
+    if (pos != path.size() && path[pos] != '/') continue;
+    std::string part = path.substr(0, pos);
+    if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return fail();
+  }
+  if (isDirectory(path)) return true;
+  errno = ENOTDIR;  // a file in the folder's place
+  return fail();
+}
+
+// Deleting needs no write permission on the item itself, only on its folder:
+// read-only files go like any other.
+bool removeItem(const std::string& path, ReadOnly) {
   struct stat st {};
   if (lstat(path.c_str(), &st) != 0) return errno == ENOENT || fail();
   int r = S_ISDIR(st.st_mode) ? rmdir(path.c_str()) : unlink(path.c_str());
   return r == 0 || errno == ENOENT || fail();
 }
 
-bool removeTree(const std::string& path, std::string* failedPath) {
+bool removeTree(const std::string& path, std::string* failedPath, ReadOnly readOnly) {
   struct stat st {};
   if (lstat(path.c_str(), &st) != 0) {
     if (errno == ENOENT) return true;
@@ -207,15 +227,17 @@ bool removeTree(const std::string& path, std::string* failedPath) {
   }
   // A link is removed itself; entering it would delete what it points to.
   if (S_ISDIR(st.st_mode)) {
+    // A folder without its owner's write permission would keep its content.
+    if (readOnly == ReadOnly::Delete && !(st.st_mode & S_IWUSR)) chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR);
     auto entries = listDirectory(path);
     if (!entries) {
       if (failedPath) *failedPath = path;
       return false;
     }
     for (const auto& e : *entries)
-      if (!removeTree(path + "/" + e.name, failedPath)) return false;
+      if (!removeTree(path + "/" + e.name, failedPath, readOnly)) return false;
   }
-  if (!removeItem(path)) {
+  if (!removeItem(path, readOnly)) {
     if (failedPath) *failedPath = path;
     return false;
   }

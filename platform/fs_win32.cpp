@@ -1,18 +1,21 @@
 #include <windows.h>
 
 #include "fs.h"
+#include "platform.h"
 #include "text_win32.h"
 #include "unique_handle.h"
 
 namespace platform {
 namespace {
 
-thread_local SystemError lastError;
+// The code alone, in plain module storage: thread-local storage with a
+// destructor keeps an add-in's module from ever being unloaded, and any
+// thread-local storage of an unloaded module trips LeakSanitizer. The layer
+// is used from one thread (the host's user-interface thread, the tools' main).
+DWORD lastErrorCode = 0;
 
 bool fail() {
-  DWORD code = GetLastError();
-  lastError.code = code;
-  lastError.reason = systemMessage(code);
+  lastErrorCode = GetLastError();
   return false;
 }
 
@@ -38,7 +41,7 @@ DWORD attributesOf(const std::string& path) { return GetFileAttributesW(widen(pa
 
 }  // namespace
 
-SystemError lastSystemError() { return lastError; }
+SystemError lastSystemError() { return SystemError{lastErrorCode, systemMessage(lastErrorCode)}; }
 
 std::optional<std::vector<DirEntry>> listDirectory(const std::string& folder) {
   WIN32_FIND_DATAW data;
@@ -147,20 +150,39 @@ bool replaceFile(const std::string& from, const std::string& to) {
   return MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_REPLACE_EXISTING) || fail();
 }
 
-bool removeItem(const std::string& path) {
+// Here rather than beside isDirectory: a failure records the system's reason.
+bool makeDirectories(const std::string& path) {
+  for (size_t pos = 1; pos <= path.size(); ++pos) {
+    if (pos != path.size() && path[pos] != '/' && path[pos] != '\\') continue;
+    std::string part = path.substr(0, pos);
+    if (part.size() == 2 && part[1] == ':') continue;  // a drive
+    if (!CreateDirectoryW(widen(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return fail();
+  }
+  if (isDirectory(path)) return true;
+  SetLastError(ERROR_ALREADY_EXISTS);  // a file in the folder's place
+  return fail();
+}
+
+bool removeItem(const std::string& path, ReadOnly readOnly) {
   DWORD a = attributesOf(path);
   if (a == INVALID_FILE_ATTRIBUTES) {
     DWORD e = GetLastError();
     return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND || fail();
   }
+  const std::wstring wide = widen(path);
+  // The system refuses to delete a read-only item, even for its owner.
+  const bool cleared = readOnly == ReadOnly::Delete && (a & FILE_ATTRIBUTE_READONLY) &&
+                       SetFileAttributesW(wide.c_str(), a & ~FILE_ATTRIBUTE_READONLY);
   // A junction or folder link is a folder entry: RemoveDirectory takes the link, not its target.
-  BOOL ok = (a & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryW(widen(path).c_str()) : DeleteFileW(widen(path).c_str());
+  BOOL ok = (a & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryW(wide.c_str()) : DeleteFileW(wide.c_str());
   if (ok) return true;
   DWORD e = GetLastError();
+  if (cleared) SetFileAttributesW(wide.c_str(), a);
+  SetLastError(e);
   return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND || fail();
 }
 
-bool removeTree(const std::string& path, std::string* failedPath) {
+bool removeTree(const std::string& path, std::string* failedPath, ReadOnly readOnly) {
   DWORD a = attributesOf(path);
   if (a == INVALID_FILE_ATTRIBUTES) {
     DWORD e = GetLastError();
@@ -177,9 +199,9 @@ bool removeTree(const std::string& path, std::string* failedPath) {
       return false;
     }
     for (const auto& e : *entries)
-      if (!removeTree(path + "\\" + e.name, failedPath)) return false;
+      if (!removeTree(path + "\\" + e.name, failedPath, readOnly)) return false;
   }
-  if (!removeItem(path)) {
+  if (!removeItem(path, readOnly)) {
     if (failedPath) *failedPath = path;
     return false;
   }

@@ -24,6 +24,7 @@ std::string environment(const std::string& name);
 bool setEnvironment(const std::string& name, const std::string& value);
 
 bool isDirectory(const std::string& path);
+// Every missing folder of the path; on failure platform::lastSystemError() says why.
 bool makeDirectories(const std::string& path);
 
 // A loaded code module (DLL / shared object), unloaded when destroyed.

@@ -43,15 +43,6 @@ bool isDirectory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool makeDirectories(const std::string& path) {
-  for (size_t pos = 1; pos <= path.size(); ++pos) {
-    if (pos != path.size() && path[pos] != '/') continue;
-    std::string part = path.substr(0, pos);
-    if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
-  }
-  return isDirectory(path);
-}
-
 Module Module::load(const std::string& path, std::string* error) {
   Module m;
   m.handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -52,16 +52,6 @@ bool isDirectory(const std::string& path) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool makeDirectories(const std::string& path) {
-  for (size_t pos = 1; pos <= path.size(); ++pos) {
-    if (pos != path.size() && path[pos] != '/' && path[pos] != '\\') continue;
-    std::string part = path.substr(0, pos);
-    if (part.size() == 2 && part[1] == ':') continue;  // a drive
-    if (!CreateDirectoryW(widen(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
-  }
-  return isDirectory(path);
-}
-
 Module Module::load(const std::string& path, std::string* error) {
   Module m;
   std::wstring wpath = widen(path);

@@ -78,9 +78,9 @@ say "the host restarts: Tondrel beside Vrelok, the guide now in Czech"
 scripts/demo-guide.sh "$profile" "$new" "$addins"
 (cd "$profile" && find . -type f | sort) > "$demo/after.txt"
 
-# The removal tools run as the user would, with the user's TMP and profile
-# (Wine sets its own, so they are set inside).
-asUser() { scripts/wine-run cmd /c "set TMP=$(win "$profile")\\AppData\\Local\\Temp&& set USERPROFILE=$(win "$profile")&& $(win "$1")"; }
+# The removal tools run as the user would, with the user's TMP, profile and
+# local application-data folder (Wine sets its own, so they are set inside).
+asUser() { scripts/wine-run cmd /c "set TMP=$(win "$profile")\\AppData\\Local\\Temp&& set USERPROFILE=$(win "$profile")&& set LOCALAPPDATA=$(win "$profile")\\AppData\\Local&& $(win "$1")"; }
 
 say "Vrelokstrip takes the translation out of every build (it prints \"Hotovo\")"
 code=0

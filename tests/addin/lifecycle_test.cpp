@@ -163,10 +163,22 @@ TEST_F(Vrelok, StopRemovesTheNewVersionButtonWhenThereIsOne) {
   EXPECT_TRUE(messageTexts().empty());
 }
 
-TEST_F(Vrelok, StopWithoutRunLeavesTheExceptionToTheHost) {
-  EXPECT_FALSE(addin->stop());
-  EXPECT_EQ(fusionsim::escapedExceptionCount(), 1);
-  EXPECT_EQ(effectsOf("exception escaped from Vrelok.stop").size(), 1u);
+// Nothing may escape a C export into the host: stop before run, or after a
+// run that never had the user interface, just says it did nothing.
+TEST_F(Vrelok, StopWithoutTheUserInterfaceReturnsFalse) {
+  EXPECT_FALSE(addin->stop()) << "before run";
+  fusionsim::fail("Application.userInterface");
+  EXPECT_FALSE(addin->run());
+  EXPECT_FALSE(addin->stop()) << "after a run without the user interface";
+  EXPECT_EQ(fusionsim::escapedExceptionCount(), 0);
+  EXPECT_TRUE(messageTexts().empty());
+}
+
+TEST_F(Vrelok, AnEmptyHostReferenceEndsRunWithFalseAndALogLine) {
+  fusionsim::fail("UserInterface.allToolbarPanels");
+  EXPECT_FALSE(addin->run());
+  EXPECT_EQ(fusionsim::escapedExceptionCount(), 0);
+  EXPECT_NE(readFile(build.file("vrelok_error.log")).find("exception: "), std::string::npos);
 }
 
 TEST_F(Vrelok, AnUnwritableLogFileLeavesEverythingElseWorking) {

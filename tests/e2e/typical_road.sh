@@ -77,7 +77,7 @@ check "Tondrel counts its start" test "$(tail -n 1 "$addins/Tondrel/Tondrel_Info
 check "no exception reached the host" lacks "$out" 'exception escaped'
 
 # 3. The removal tools, as the user runs them.
-asUser() { "$root/scripts/wine-run" cmd /c "set TMP=$(win "$profile")\\AppData\\Local\\Temp&& set USERPROFILE=$(win "$profile")&& $(win "$1")"; }
+asUser() { "$root/scripts/wine-run" cmd /c "set TMP=$(win "$profile")\\AppData\\Local\\Temp&& set USERPROFILE=$(win "$profile")&& set LOCALAPPDATA=$(win "$profile")\\AppData\\Local&& $(win "$1")"; }
 check "Vrelokstrip says Hotovo" test "$(asUser "$win32/bin/Vrelokstrip.exe" </dev/null)" = "Hotovo"
 check "no Czech string tables remain" test -z "$(find "$production" -name cs-CZ)"
 check "the add-ins stay after Vrelokstrip" test -f "$addins/Vrelok/version.txt"

@@ -14,6 +14,8 @@
 #include "zip_entry.h"
 
 using vrelok::ExtractArchive;
+using vrelok::ExtractFailure;
+using vrelok::ExtractOutcome;
 using vrelok::PackEntry;
 using Tree = std::map<std::string, std::string>;
 
@@ -49,11 +51,14 @@ TEST(Extract, NamesFoldersAndTheDotRule) {
   PackEntry folder;
   folder.name = "cs-CZ/";
   folder.externalAttributes = 0x10;
-  ExtractArchive(archiveOf(t, {folder, file("cs-CZ/a.xml", "<a/>"), file("cs-CZ/README", "no dot"),
-                               file("ver1.2/README", "dot in the folder"), file("../../up.txt", "cleaned"),
-                               file("C:\\drive.txt", "cleaned"), file("../escape.txt", "refused"),
-                               file("sub\\back.txt", "backslashes")}),
-                 target.path());
+  const ExtractOutcome outcome =
+      ExtractArchive(archiveOf(t, {folder, file("cs-CZ/a.xml", "<a/>"), file("cs-CZ/README", "no dot"),
+                                   file("ver1.2/README", "dot in the folder"), file("../../up.txt", "cleaned"),
+                                   file("C:\\drive.txt", "cleaned"), file("../escape.txt", "refused"),
+                                   file("sub\\back.txt", "backslashes")}),
+                     target.path());
+  EXPECT_EQ(outcome.filesWritten, 5u);
+  EXPECT_FALSE(outcome.failed()) << "entries left out on purpose are no failure";
   EXPECT_EQ(readTree(target.path()), (Tree{{"cs-CZ/a.xml", "<a/>"},
                                            {"ver1.2/README", "dot in the folder"},
                                            {"up.txt", "cleaned"},
@@ -90,7 +95,10 @@ TEST(Extract, AFailingEntryKeepsTheOldFileAndLeavesNoPartialFile) {
   other.password = std::string("another password");
   TempFolder t2;
   std::string wrong = archiveOf(t2, {file("wrong.xml", std::string(5000, 'w'))}, other);
-  ExtractArchive(wrong, target.path());
+  ExtractOutcome outcome = ExtractArchive(wrong, target.path());
+  EXPECT_EQ(outcome.failure, ExtractFailure::WrongPassword);
+  EXPECT_EQ(outcome.entry, "wrong.xml");
+  EXPECT_EQ(outcome.filesWritten, 0u);
 
   // Damaged data: a stored entry whose bytes no longer match its CRC.
   vrelok::PackOptions stored;
@@ -102,7 +110,10 @@ TEST(Extract, AFailingEntryKeepsTheOldFileAndLeavesNoPartialFile) {
   ASSERT_NE(at, std::string::npos);
   bytes[at + 3] = '#';
   writeFile(damaged, bytes);
-  ExtractArchive(damaged, target.path());
+  outcome = ExtractArchive(damaged, target.path());
+  EXPECT_EQ(outcome.failure, ExtractFailure::WrongCheckValue);
+  EXPECT_EQ(outcome.entry, "damaged.xml");
+  EXPECT_EQ(outcome.filesWritten, 1u) << "the entries after a failing one are still unpacked";
 
   EXPECT_EQ(readTree(target.path()),
             (Tree{{"wrong.xml", "old wrong"}, {"damaged.xml", "old damaged"}, {"good.xml", "new good"}}));
@@ -122,7 +133,7 @@ TEST(Extract, ADamagedDeflatedEncryptedEntryIsDiscarded) {
     std::string bytes = pristine;
     bytes[bytes.size() * static_cast<size_t>(eighth) / 8] ^= 0x55;
     writeFile(path, bytes);
-    ExtractArchive(path, target.path());
+    EXPECT_TRUE(ExtractArchive(path, target.path()).failed());
     EXPECT_TRUE(readTree(target.path()).empty());
   }
 }
@@ -133,8 +144,11 @@ TEST(Extract, AReadOnlyTargetIsLeftAlone) {
   platform::FileAttributes readOnly;
   readOnly.readOnly = true;
   ASSERT_TRUE(platform::setAttributes(target.file("locked.xml"), readOnly));
-  ExtractArchive(archiveOf(t, {file("locked.xml", "new"), file("other.xml", "new")}), target.path());
+  const ExtractOutcome outcome =
+      ExtractArchive(archiveOf(t, {file("locked.xml", "new"), file("other.xml", "new")}), target.path());
   EXPECT_EQ(readTree(target.path()), (Tree{{"locked.xml", "old"}, {"other.xml", "new"}}));
+  EXPECT_FALSE(outcome.failed()) << "an existing read-only file is left alone on purpose";
+  EXPECT_EQ(outcome.filesWritten, 1u);
   platform::setAttributes(target.file("locked.xml"), platform::FileAttributes{});
 }
 
@@ -189,10 +203,23 @@ TEST(Extract, AttributesComeFromTheArchive) {
 TEST(Extract, AMissingOrForeignArchiveChangesNothing) {
   TempFolder t, target;
   writeFile(target.file("keep.txt"), "kept");
-  ExtractArchive(t.file("missing.zip"), target.path());
+  EXPECT_EQ(ExtractArchive(t.file("missing.zip"), target.path()).failure, ExtractFailure::CannotOpen);
   writeFile(t.file("not-a.zip"), "this is not an archive");
-  ExtractArchive(t.file("not-a.zip"), target.path());
+  EXPECT_EQ(ExtractArchive(t.file("not-a.zip"), target.path()).failure, ExtractFailure::CannotOpen);
   EXPECT_EQ(readTree(target.path()), (Tree{{"keep.txt", "kept"}}));
+}
+
+// The system's refusal to write is reported with its own words.
+TEST(Extract, AFileInTheWayOfAFolderIsAWriteFailure) {
+  TempFolder t, target;
+  writeFile(target.file("sub"), "a file where a folder should be");
+  const ExtractOutcome outcome =
+      ExtractArchive(archiveOf(t, {file("sub/a.xml", "lost"), file("b.xml", "written")}), target.path());
+  EXPECT_EQ(outcome.failure, ExtractFailure::WriteFailed);
+  EXPECT_EQ(outcome.entry, "sub/a.xml");
+  EXPECT_FALSE(outcome.systemReason.empty());
+  EXPECT_EQ(outcome.filesWritten, 1u);
+  EXPECT_EQ(readTree(target.path()), (Tree{{"sub", "a file where a folder should be"}, {"b.xml", "written"}}));
 }
 
 struct ForeignArchive {

@@ -2,7 +2,9 @@
 // user profile with the archives, the host's builds on disk.
 #include <gtest/gtest.h>
 
-#include <Core/CoreTypeDefs.h>
+#include <functional>
+
+#include <Core/CoreAll.h>
 #include "addin_fixture.h"
 #include "fs.h"
 #include "fusionsim/Simulator.h"
@@ -12,6 +14,7 @@
 #include "zip_entry.h"
 
 using Tree = std::map<std::string, std::string>;
+using adsk::core::Application;
 
 namespace {
 
@@ -237,6 +240,130 @@ TEST_F(Install, OutsideTheHostsBuildsNoOtherFolderIsTouched) {
   EXPECT_EQ(readTree(profile.file("Tools/neighbour")), czechOldBuild());
   EXPECT_EQ(readFile(production + "/old/StringTable/cs-CZ/strings.xml"), "old czech");
   EXPECT_EQ(messages(), std::vector<std::string>{successLine()});
+}
+
+// A message of the installation's failure: the archive, then what failed.
+bool isUnpackFailure(const std::string& line, const std::string& archive, const std::string& what) {
+  return line.find("text \"Instalaci nelze dokončit. Nepodařilo se rozbalit:\\r\\n") != std::string::npos &&
+         line.find(archive + "\\r\\n" + what + "\" buttons 0 icon 2") != std::string::npos;
+}
+
+// String tables that cannot be unpacked install nothing: no cleaning, no
+// language, no success, and the next automatic start tries again.
+TEST_F(Install, StringTablesThatCannotBeUnpackedChangeNothingAndAreTriedAgain) {
+  struct Case {
+    const char* what;
+    std::function<void()> makeArchive;
+    const char* detail;
+  };
+  const std::string fu = profile.file("AppData/Roaming/Quorva/quorvafu.zip");
+  const Case cases[] = {
+      {"not a ZIP file", [&] { writeFile(fu, "not an archive"); }, "Archiv nelze otevřít nebo to není archiv ZIP."},
+      // minizip does not open an archive without entries.
+      {"no entry", [&] { archive("quorvafu.zip", {}); }, "Archiv nelze otevřít nebo to není archiv ZIP."},
+      {"only entries left out", [&] { archive("quorvafu.zip", {entry("cs-CZ/README", "no dot")}); },
+       "Archiv neobsahuje žádný soubor k rozbalení."},
+      {"a wrong password",
+       [&] {
+         vrelok::PackOptions o;
+         o.password = std::string("not the password");
+         ASSERT_TRUE(vrelok::writeArchive(fu, {entry("cs-CZ/strings.xml", "czech strings")}, o, nullptr));
+       },
+       "cs-CZ/strings.xml Chybné heslo."},
+      {"damaged data",
+       [&] {
+         vrelok::PackOptions stored;
+         stored.deflate = false;
+         ASSERT_TRUE(vrelok::writeArchive(fu, {entry("cs-CZ/strings.xml", "czech strings")}, stored, nullptr));
+         std::string bytes = readFile(fu);
+         bytes[bytes.find("czech strings")] = 'X';
+         writeFile(fu, bytes);
+       },
+       "cs-CZ/strings.xml Nesouhlasí kontrolní součet."},
+  };
+  allArchives();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The host stops an add-in before it unloads it.
+    addin->stop();
+    addin.reset();
+    fusionsim::reset();
+    c.makeArchive();
+    const Tree oldBefore = readTree(production + "/old");
+    addin = fusionsim::LoadedAddin::load(addinFolder("Vrelok"), nullptr);
+    ASSERT_TRUE(addin->run());
+    fusionsim::reportOnline(true);
+
+    auto shown = messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(isUnpackFailure(shown[0], "quorvafu.zip", c.detail)) << shown[0];
+    EXPECT_EQ(readTree(production + "/old"), oldBefore) << "nothing is cleaned";
+    EXPECT_EQ(fusionsim::userLanguage(), adsk::core::EnglishLanguage);
+    EXPECT_FALSE(platform::pathExists(running + "/StringTable/cs-CZ/strings.xml"));
+
+    // The next start, with the archive put right, installs whole.
+    addin->stop();
+    addin.reset();
+    fusionsim::reset();
+    allArchives();
+    addin = fusionsim::LoadedAddin::load(addinFolder("Vrelok"), nullptr);
+    ASSERT_TRUE(addin->run());
+    fusionsim::reportOnline(true);
+    EXPECT_EQ(messages(), std::vector<std::string>{successLine()});
+    EXPECT_EQ(readTree(running + "/StringTable"),
+              (Tree{{"cs-CZ/strings.xml", "czech strings"}, {"cs-CZ/menu/main.xml", "czech menu"}}));
+    EXPECT_EQ(fusionsim::userLanguage(), adsk::core::CzechLanguage);
+
+    // Back to a build without the translation, with the old build Czech again.
+    platform::removeTree(running + "/StringTable", nullptr);
+    writeTree(production + "/old", czechOldBuild());
+    fusionsim::reset();
+    Application::get()->preferences()->generalPreferences()->userLanguage(adsk::core::EnglishLanguage);
+  }
+}
+
+// A failing entry of the CAM archive ends the installation after the steps
+// done so far, without the success message; the next start does it all again.
+TEST_F(Install, ACamArchiveThatCannotBeUnpackedEndsTheInstallationThere) {
+  allArchives();
+  vrelok::PackOptions wrong;
+  wrong.password = std::string("not the password");
+  ASSERT_TRUE(vrelok::writeArchive(profile.file("AppData/Roaming/Quorva/quorvaca.zip"),
+                                   {entry("czech_cz.xml", "czech CAM")}, wrong, nullptr));
+  ASSERT_TRUE(addin->run());
+  fusionsim::reportOnline(true);
+  auto shown = messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(isUnpackFailure(shown[0], "quorvaca.zip", "czech_cz.xml Chybné heslo.")) << shown[0];
+  EXPECT_EQ(readFile(running + "/StringTable/cs-CZ/strings.xml"), "czech strings");
+  EXPECT_FALSE(platform::pathExists(production + "/old/StringTable/cs-CZ")) << "done before the CAM step";
+  EXPECT_FALSE(platform::pathExists(running + "/" + help("cz-html"))) << "the help comes after the CAM step";
+
+  addin->stop();
+  addin.reset();
+  fusionsim::reset();
+  allArchives();
+  addin = fusionsim::LoadedAddin::load(addinFolder("Vrelok"), nullptr);
+  ASSERT_TRUE(addin->run());
+  fusionsim::reportOnline(true);
+  EXPECT_EQ(messages(), std::vector<std::string>{successLine()});
+  EXPECT_EQ(readFile(running + "/Applications/CAM360/Data/Translations/czech_cz.xml"), "czech CAM");
+  EXPECT_FALSE(platform::pathExists(running + "/StringTable/cs-CZ/.vrelok-unfinished"));
+}
+
+// The read-only attribute of a Czech file came from the archive: the next
+// build's installation still cleans it out of the old one.
+TEST_F(Install, ReadOnlyCzechFilesInAnOldBuildAreCleanedToo) {
+  allArchives();
+  ASSERT_TRUE(platform::setAttributes(production + "/old/StringTable/cs-CZ/strings.xml",
+                                      platform::FileAttributes{true, false, false, true}));
+  ASSERT_TRUE(platform::setAttributes(production + "/old/" + help("cz-html.html"),
+                                      platform::FileAttributes{true, false, false, true}));
+  ASSERT_TRUE(addin->run());
+  fusionsim::reportOnline(true);
+  EXPECT_EQ(messages(), std::vector<std::string>{successLine()});
+  EXPECT_FALSE(platform::pathExists(production + "/old/StringTable/cs-CZ"));
+  EXPECT_FALSE(platform::pathExists(production + "/old/" + help("cz-html.html")));
 }
 
 #if defined(_WIN32)

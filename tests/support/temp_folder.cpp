@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "fs.h"
+
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder() : TempFolder(fs::temp_directory_path().generic_u8string()) {}
@@ -18,10 +20,8 @@ TempFolder::TempFolder(const std::string& base) {
   path_ = p.generic_u8string();
 }
 
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  fs::remove_all(fs::u8path(path_), ignored);
-}
+// Read-only files too: the tests make them, and Windows refuses to delete them.
+TempFolder::~TempFolder() { platform::removeTree(path_, nullptr, platform::ReadOnly::Delete); }
 
 std::string readFile(const std::string& path) {
   std::ifstream in(fs::u8path(path), std::ios::binary);

@@ -64,7 +64,8 @@ Tree without(Tree t, const std::vector<std::string>& prefixes) {
 }
 
 const std::vector<std::string> kCzechItems = {
-    std::string(kProduction) + "b1/StringTable/cs-CZ/", std::string(kProduction) + "b1/Applications/CAM360/Data/Translations/czech_cz.xml",
+    std::string(kProduction) + "b1/StringTable/cs-CZ/",
+    std::string(kProduction) + "b1/Applications/CAM360/Data/Translations/czech_cz.xml",
     std::string(kProduction) + "b1/NeuCAM/UI/NeuCAMUI/Resources/Help/cz-html", std::string(kProduction) + "b2/deep/"};
 
 std::string program(const char* name) {
@@ -191,39 +192,74 @@ TEST_F(RemovalTools, PurgeWithoutAProfileFolderKeepsTheLocalizationFolders) {
 #endif
 
 #if HAVE_STRIP
-// Where the host's builds are, from TMP or, failing that, the user's folders.
-TEST_F(RemovalTools, TheProductionFolderComesFromTmpOrTheLocalFolder) {
+// Where the host's builds are: the local application-data folder, else TMP's
+// folder when TMP ends in "Temp", else the profile's own.
+TEST_F(RemovalTools, TheProductionFolderComesFromTheLocalFolderFirst) {
   struct Case {
     const char* what;
+    const char* user;                                // the profile folder's name below the test's folder
     std::map<std::string, std::string> environment;  // "P" stands for the profile folder
     bool cleaned;
   };
   const Case cases[] = {
-      {"TMP with Temp", {{"TMP", "P/AppData/Local/Temp"}, {"LOCALAPPDATA", ""}, {"USERPROFILE", ""}}, true},
-      {"TMP without Temp: LOCALAPPDATA", {{"TMP", "P/tmp"}, {"LOCALAPPDATA", "P/AppData/Local"}}, true},
-      {"no TMP: LOCALAPPDATA", {{"TMP", ""}, {"LOCALAPPDATA", "P/AppData/Local"}}, true},
-      {"no TMP, no LOCALAPPDATA: USERPROFILE", {{"TMP", ""}, {"LOCALAPPDATA", ""}, {"USERPROFILE", "P"}}, true},
-      {"nothing to go by", {{"TMP", ""}, {"LOCALAPPDATA", ""}, {"USERPROFILE", ""}}, false},
-      // Only the first "Temp" is replaced: here the builds are not found.
-      {"TMP with Temp twice", {{"TMP", "P/AppData/Local/Temp/Temp"}, {"LOCALAPPDATA", ""}}, false},
+      {"LOCALAPPDATA", "user", {{"TMP", "P/AppData/Local/Temp"}, {"LOCALAPPDATA", "P/AppData/Local"}}, true},
+      {"a profile named Tempel",
+       "Tempel",
+       {{"TMP", "P/AppData/Local/Temp"}, {"LOCALAPPDATA", "P/AppData/Local"}},
+       true},
+      {"TMP on another drive", "user", {{"TMP", "P/elsewhere/Temp"}, {"LOCALAPPDATA", "P/AppData/Local"}}, true},
+      {"no LOCALAPPDATA: TMP ending in Temp", "Tempel", {{"TMP", "P/AppData/Local/Temp"}}, true},
+      {"no LOCALAPPDATA: TMP ending in Temp and a separator", "user", {{"TMP", "P/AppData/Local/TEMP/"}}, true},
+      {"no LOCALAPPDATA, TMP elsewhere: USERPROFILE", "user", {{"TMP", "P/tmp"}, {"USERPROFILE", "P"}}, true},
+      {"no LOCALAPPDATA, no TMP: USERPROFILE", "Tempel", {{"USERPROFILE", "P"}}, true},
+      {"nothing to go by", "user", {}, false},
+      // Only TMP's last component is replaced: here the builds are not found.
+      {"TMP with Temp twice", "user", {{"TMP", "P/AppData/Local/Temp/Temp"}}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    writeTree(profile.path(), installedProfile());
+    const std::string user = profile.file(c.user);
+    writeTree(user, installedProfile());
     // TMP's own folder holds Czech items too: it is never walked itself.
-    writeTree(profile.path(), {{"tmp/cs-CZ/x.xml", "in TMP"}});
+    writeTree(user, {{"tmp/cs-CZ/x.xml", "in TMP"}});
     std::map<std::string, std::string> env = {{"TMP", ""}, {"LOCALAPPDATA", ""}, {"USERPROFILE", ""}};
     for (const auto& [name, value] : c.environment)
-      env[name] = value.rfind("P", 0) == 0 ? profile.path() + value.substr(1) : value;
+      env[name] = value.rfind("P", 0) == 0 ? user + value.substr(1) : value;
     auto r = run("Vrelokstrip", "", env);
     EXPECT_EQ(r.out, "Hotovo");
     EXPECT_EQ(r.exitCode, 0);
     Tree expected = c.cleaned ? without(installedProfile(), kCzechItems) : installedProfile();
     expected["tmp/cs-CZ/x.xml"] = "in TMP";
-    EXPECT_EQ(disk(), expected);
+    Tree onDisk = readTree(user);
+    for (auto it = onDisk.begin(); it != onDisk.end();) it = it->first.back() == '/' ? onDisk.erase(it) : std::next(it);
+    EXPECT_EQ(onDisk, expected);
+    platform::removeTree(user, nullptr, platform::ReadOnly::Delete);
   }
 }
 #endif
+
+// Read-only Czech files came so from the archive: both tools remove them.
+TEST_F(RemovalTools, ReadOnlyLocalizationFilesAreRemovedToo) {
+  const std::string a = kAddins;
+  const std::vector<std::string> readOnly = {std::string(kProduction) + "b1/StringTable/cs-CZ/Main.xml",
+                                             "AppData/Roaming/Quorva/quorvafu.zip", a + "Vrelok/version.txt"};
+  for (const std::string& file : readOnly)
+    ASSERT_TRUE(platform::setAttributes(profile.file(file), platform::FileAttributes{true, false, false, true}))
+        << file;
+#if HAVE_STRIP
+  auto strip = run("Vrelokstrip");
+  EXPECT_EQ(strip.err, "");
+  EXPECT_EQ(strip.out, "Hotovo");
+  EXPECT_EQ(strip.exitCode, 0);
+  EXPECT_EQ(disk(), without(installedProfile(), kCzechItems));
+#endif
+#if HAVE_PURGE
+  auto purge = run("Vrelokpurge", "a ");
+  EXPECT_EQ(purge.out, asWritten(kBanner + "A[a]\nVymázání bylo úspěšně dokončeno\n" + kClose));
+  EXPECT_EQ(purge.exitCode, 0);
+  for (const std::string& file : readOnly) EXPECT_FALSE(platform::pathExists(profile.file(file))) << file;
+#endif
+}
 
 #if defined(_WIN32)
 // A file in use cannot be deleted: the run says which and why, goes on with

@@ -21,10 +21,10 @@ echo archive > "$profile/AppData/Roaming/Quorva/quorvafu.zip"
 
 if [ "$mode" = wine ]; then
   win() { WINEPREFIX="$root/build/wineprefix" WINEDEBUG=-all winepath -w "$1" 2>/dev/null; }
-  # Wine sets TMP and USERPROFILE itself: they are set inside, as a user's are.
-  command="$root/scripts/wine-run cmd /c \"set TMP=$(win "$profile")\\AppData\\Local\\Temp&& set USERPROFILE=$(win "$profile")&& $(win "$program")\""
+  # Wine sets TMP, USERPROFILE and LOCALAPPDATA itself: they are set inside, as a user's are.
+  command="$root/scripts/wine-run cmd /c \"set TMP=$(win "$profile")\\AppData\\Local\\Temp&& set USERPROFILE=$(win "$profile")&& set LOCALAPPDATA=$(win "$profile")\\AppData\\Local&& $(win "$program")\""
 else
-  command="env TMP='$profile/AppData/Local/Temp' USERPROFILE='$profile' '$program'"
+  command="env TMP='$profile/AppData/Local/Temp' USERPROFILE='$profile' LOCALAPPDATA='$profile/AppData/Local' '$program'"
 fi
 tmux new-session -d -s "$session" -x 100 -y 30 "$command; echo EXIT=\$?; sleep 60" || fail "tmux did not start"
 

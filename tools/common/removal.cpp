@@ -1,16 +1,35 @@
 #include "removal.h"
 
+#include <cctype>
+
 #include "layout.h"
 #include "platform.h"
 
 namespace vrelok {
 
-std::string productionFolderFromTemp() {
+namespace {
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+// TMP's folder without its last component when that is "Temp" (the user's
+// local application-data folder, where Windows puts it), else "".
+std::string localFolderFromTemp() {
   std::string tmp = platform::environment("TMP");
-  const size_t at = tmp.find("Temp");
-  if (at != std::string::npos) return tmp.replace(at, 4, nativePath("Autodesk\\webdeploy\\production"));
-  // The value of TMP itself is never walked: it is not the host's folder.
+  while (!tmp.empty() && isSeparator(tmp.back())) tmp.pop_back();
+  size_t cut = tmp.size();
+  while (cut > 0 && !isSeparator(tmp[cut - 1])) --cut;
+  const std::string last = tmp.substr(cut);
+  if (cut == 0 || last.size() != 4) return std::string();
+  for (size_t i = 0; i < 4; ++i)
+    if (std::tolower(static_cast<unsigned char>(last[i])) != "temp"[i]) return std::string();
+  return tmp.substr(0, cut - 1);
+}
+
+}  // namespace
+
+std::string productionFolderOfUser() {
   std::string local = platform::environment("LOCALAPPDATA");
+  if (local.empty()) local = localFolderFromTemp();
   if (local.empty()) {
     const std::string profile = platform::environment("USERPROFILE");
     if (profile.empty()) return std::string();
@@ -20,7 +39,8 @@ std::string productionFolderFromTemp() {
 }
 
 void removeLocalizationFolders(const std::string& userProfile, const RemovalFailureHandler& onFailure) {
-  const std::string addins = userProfile + nativePath("\\AppData\\Roaming\\Autodesk\\Autodesk Fusion 360\\API\\AddIns\\");
+  const std::string addins =
+      userProfile + nativePath("\\AppData\\Roaming\\Autodesk\\Autodesk Fusion 360\\API\\AddIns\\");
   struct Removal {
     std::string path;
     bool tree;
@@ -35,7 +55,9 @@ void removeLocalizationFolders(const std::string& userProfile, const RemovalFail
   };
   for (const Removal& r : removals) {
     std::string failedPath;
-    const bool ok = r.tree ? platform::removeTree(r.path, &failedPath) : platform::removeItem(r.path);
+    // The localization's own files, read-only ones included.
+    const bool ok = r.tree ? platform::removeTree(r.path, &failedPath, platform::ReadOnly::Delete)
+                           : platform::removeItem(r.path, platform::ReadOnly::Delete);
     if (!ok && !onFailure(RemovalFailure{failedPath.empty() ? r.path : failedPath, platform::lastSystemError()}))
       return;
   }

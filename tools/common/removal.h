@@ -7,11 +7,11 @@
 
 namespace vrelok {
 
-// The host's production folder for the user running the program: the TMP value
-// with its first "Temp" replaced by "Autodesk\webdeploy\production"; without a
-// "Temp" in it (or without TMP), found from the local application-data folder.
-// Empty when neither can be had: then there is nothing to walk.
-std::string productionFolderFromTemp();
+// The host's production folder for the user running the program:
+// "Autodesk\webdeploy\production" in the local application-data folder
+// (LOCALAPPDATA; without it, TMP's folder when TMP ends in "Temp", else the
+// profile's "AppData\Local"). Empty when none is known: nothing to walk.
+std::string productionFolderOfUser();
 
 // The data folder and both add-in folders below the user's profile folder.
 void removeLocalizationFolders(const std::string& userProfile, const RemovalFailureHandler& onFailure);

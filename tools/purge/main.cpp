@@ -28,7 +28,7 @@ bool removeEverything() {
     complete = false;
     return true;  // the remaining deletions still run
   };
-  const std::string production = vrelok::productionFolderFromTemp();
+  const std::string production = vrelok::productionFolderOfUser();
   if (!production.empty()) vrelok::removeTranslationFiles(production, "", report);
   const std::string profile = platform::environment("USERPROFILE");
   if (profile.empty()) {

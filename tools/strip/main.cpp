@@ -5,7 +5,7 @@
 
 int main() {
   bool complete = true;
-  const std::string production = vrelok::productionFolderFromTemp();
+  const std::string production = vrelok::productionFolderOfUser();
   if (!production.empty())
     vrelok::removeTranslationFiles(production, "", [&](const vrelok::RemovalFailure& f) {
       platform::writeErr(vrelok::failureLine(f));
