@@ -44,13 +44,40 @@ void commonSettings(CURL* c, const std::string& url, curl_slist* headers) {
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
 }
 
+// The services' answers are a line or two: anything larger is not one of them.
+constexpr size_t kTextLimit = 64 * 1024;
+
+struct TextBuffer {
+  std::string bytes;
+  bool overLimit = false;
+};
+
+// Refusing the chunk that passes the limit ends the transfer there, instead of
+// holding whatever the server goes on sending.
 size_t textSink(char* data, size_t size, size_t count, void* buffer) {
-  static_cast<std::string*>(buffer)->append(data, size * count);
+  auto* text = static_cast<TextBuffer*>(buffer);
+  if (size * count > kTextLimit - text->bytes.size()) {
+    text->overLimit = true;
+    return 0;
+  }
+  text->bytes.append(data, size * count);
   return size * count;
 }
 
 size_t fileSink(char* data, size_t size, size_t count, void* file) {
   return static_cast<platform::NewFile*>(file)->write(data, size * count) ? size * count : 0;
+}
+
+// "" for a success status, else the status as the log gives it.
+std::string statusFailure(CURL* c) {
+  long status = 0;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  return status >= 200 && status < 300 ? std::string() : "HTTP status " + std::to_string(status);
+}
+
+void logFailure(const std::string& url, const std::string& reason) {
+  logError(url);
+  logError(reason);
 }
 
 }  // namespace
@@ -59,49 +86,67 @@ FetchResult FetchText(const std::string& url) {
   UniqueCurl c(curl_easy_init());
   UniqueSlist headers = requestHeaders();
   if (!c || !headers) {
-    logError(url);
-    logError("the transfer could not be set up");
+    logFailure(url, "the transfer could not be set up");
     return {};
   }
-  std::string body;
+  TextBuffer text;
   curl_easy_setopt(c.get(), CURLOPT_CUSTOMREQUEST, "GET");
   commonSettings(c.get(), url, headers.get());
   curl_easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, textSink);
-  curl_easy_setopt(c.get(), CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(c.get(), CURLOPT_WRITEDATA, &text);
   curl_easy_setopt(c.get(), CURLOPT_CONNECTTIMEOUT, 10L);
   curl_easy_setopt(c.get(), CURLOPT_TIMEOUT, 30L);
   const CURLcode rc = curl_easy_perform(c.get());
-  if (rc != CURLE_OK) {
-    logError(url);
-    logError(curl_easy_strerror(rc));
+  // An error page is no answer of the service and must not pass for one.
+  const std::string failure = text.overLimit   ? "the body exceeded 64 KiB"
+                              : rc != CURLE_OK ? curl_easy_strerror(rc)
+                                               : statusFailure(c.get());
+  if (!failure.empty()) {
+    logFailure(url, failure);
     return {};
   }
-  body.resize(std::strlen(body.c_str()));  // up to the first zero byte
-  return {true, body};
+  text.bytes.resize(std::strlen(text.bytes.c_str()));  // up to the first zero byte
+  return {true, text.bytes};
 }
 
 bool FetchToFile(const std::string& url, const std::string& path) {
   UniqueCurl c(curl_easy_init());
   UniqueSlist headers = requestHeaders();
-  if (!c || !headers) return false;
+  if (!c || !headers) {
+    logFailure(url, "the transfer could not be set up");
+    return false;
+  }
+  commonSettings(c.get(), url, headers.get());
+  // The address comes from the service's answer: only the web, and a redirect
+  // never leaves HTTPS, so nobody on the way can swap the installer.
+  if (curl_easy_setopt(c.get(), CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
+      curl_easy_setopt(c.get(), CURLOPT_REDIR_PROTOCOLS_STR, "https") != CURLE_OK) {
+    logFailure(url, "the transfer could not be set up");
+    return false;
+  }
   const std::string partial = path + ".part";
-  long status = 0;
   CURLcode rc = CURLE_WRITE_ERROR;
   {
     auto file = platform::NewFile::create(partial);
-    if (!file) return false;
-    commonSettings(c.get(), url, headers.get());
+    if (!file) {
+      logFailure(url, partial + ": " + platform::lastSystemError().reason);
+      return false;
+    }
     curl_easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, fileSink);
     curl_easy_setopt(c.get(), CURLOPT_WRITEDATA, &*file);
+    curl_easy_setopt(c.get(), CURLOPT_CONNECTTIMEOUT, 10L);
     curl_easy_setopt(c.get(), CURLOPT_LOW_SPEED_LIMIT, 1024L);
     curl_easy_setopt(c.get(), CURLOPT_LOW_SPEED_TIME, 30L);
     rc = curl_easy_perform(c.get());
-    curl_easy_getinfo(c.get(), CURLINFO_RESPONSE_CODE, &status);
     if (!file->close()) rc = CURLE_WRITE_ERROR;
   }
   // An error page or a broken transfer is not an installer: nothing is kept.
-  if (rc == CURLE_OK && status >= 200 && status < 300 && platform::replaceFile(partial, path)) return true;
+  std::string failure = rc != CURLE_OK ? curl_easy_strerror(rc) : statusFailure(c.get());
+  if (failure.empty() && !platform::replaceFile(partial, path))
+    failure = path + ": " + platform::lastSystemError().reason;
+  if (failure.empty()) return true;
   platform::removeItem(partial);
+  logFailure(url, failure);
   return false;
 }
 

@@ -59,9 +59,9 @@ void AddNewVersionCommand() {
 }
 
 void DownloadNewVersion() {
-  const std::string body = GetDownloadLink();
-  if (body.empty()) return;
-  const std::string link = installerAddress(body);
+  // A link query that failed (logged there) ends like a failed download: the
+  // user said Yes and is owed an answer.
+  const std::string link = installerAddress(GetDownloadLink());
   const std::string& profile = profileFolder();
   // Without a profile folder the file would land relative to the drive root.
   const std::string downloads = profile + separator() + "Downloads";

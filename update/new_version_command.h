@@ -8,7 +8,8 @@ namespace vrelok {
 void AddNewVersionCommand();
 
 // Asks the download service for the installer's address, downloads it into
-// the user's Downloads folder and offers to open that folder.
+// the user's Downloads folder and offers to open that folder. When the address
+// or the installer cannot be had, the user is told the download failed.
 void DownloadNewVersion();
 
 }  // namespace vrelok

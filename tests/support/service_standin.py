@@ -7,7 +7,9 @@ rewrite before each request:
              "stall": false, "cut_after": null}}
 With both "stall" and "cut_after" it sends that much of the body and then
 nothing more, keeping the line open. Unknown paths get 404. Every request line is appended to DIR/requests.log.
-The port it listens on (loopback only) is written to DIR/port.
+The port it listens on (loopback only) is written to DIR/port. With --tls a
+second listener serves the same table over plain HTTP on DIR/plain_port, the
+target of redirects that leave HTTPS.
 
   service_standin.py start DIR [--tls]   serve in the background; returns when ready
   service_standin.py stop DIR            stop it
@@ -22,6 +24,7 @@ import socketserver
 import ssl
 import subprocess
 import sys
+import threading
 import time
 
 
@@ -97,24 +100,37 @@ def make_certificates(folder):
     return cert, key
 
 
-def serve(folder, tls):
+def listen(folder):
     server = Server(("127.0.0.1", 0), Handler)
     server.folder = folder
+    return server
+
+
+def write_port(folder, name, server):
+    with open(os.path.join(folder, name + ".tmp"), "w") as f:
+        f.write(str(server.server_address[1]))
+    os.replace(os.path.join(folder, name + ".tmp"), os.path.join(folder, name))
+
+
+def serve(folder, tls):
+    server = listen(folder)
     if tls:
         cert, key = make_certificates(folder)
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(cert, key)
         server.socket = context.wrap_socket(server.socket, server_side=True)
-    with open(os.path.join(folder, "port.tmp"), "w") as f:
-        f.write(str(server.server_address[1]))
-    os.replace(os.path.join(folder, "port.tmp"), os.path.join(folder, "port"))
+        plain = listen(folder)
+        threading.Thread(target=plain.serve_forever, daemon=True).start()
+        write_port(folder, "plain_port", plain)
+    # Last: its presence tells start() that everything is listening.
+    write_port(folder, "port", server)
     server.serve_forever()
 
 
 def start(folder, tls):
     os.makedirs(folder, exist_ok=True)
     stop(folder)
-    for name in ("port", "requests.log"):
+    for name in ("port", "plain_port", "requests.log"):
         if os.path.exists(os.path.join(folder, name)):
             os.remove(os.path.join(folder, name))
     if tls:

@@ -30,6 +30,7 @@ std::string jsonString(const std::string& s) {
 
 StandIn::StandIn() : folder_(platform::executableDirectory() + "/../standin") {
   port_ = readFile(folder_ + "/port");
+  plainPort_ = readFile(folder_ + "/plain_port");
   previousHost_ = platform::environment("VRELOK_SERVICES_HOST");
   if (!port_.empty()) platform::setEnvironment("VRELOK_SERVICES_HOST", "127.0.0.1:" + port_);
   writeFile(folder_ + "/requests.log", "");

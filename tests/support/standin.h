@@ -12,7 +12,7 @@ struct Answer {
   Answer(std::string b) : body(std::move(b)) {}  // NOLINT: a plain text answer reads best as a string
   std::string body;
   int status = 200;
-  std::string redirect;  // a path: answered with 302 to it
+  std::string redirect;  // a path or an address: answered with 302 to it
   bool stall = false;    // accepts and never answers (with cutAfter: stops sending there, line open)
   int cutAfter = -1;     // sends this many bytes of the body, then drops the line
   int repeat = 1;        // the body this many times
@@ -25,8 +25,10 @@ class StandIn {
   void answer(const std::map<std::string, Answer>& byPath);
   std::vector<std::string> requests() const;  // paths with their queries, in order
   std::string base() const { return "https://127.0.0.1:" + port_; }
+  // The same answers over plain HTTP, on a port of their own.
+  std::string plainBase() const { return "http://127.0.0.1:" + plainPort_; }
   bool running() const { return !port_.empty(); }
 
  private:
-  std::string folder_, port_, previousHost_;
+  std::string folder_, port_, plainPort_, previousHost_;
 };

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "error_log.h"
+#include "fs.h"
 #include "log.h"
 #include "platform.h"
 #include "standin.h"
@@ -39,23 +43,51 @@ class Fetch : public ::testing::Test {
 
 TEST_F(Fetch, TextBodiesAsTheServerSendsThem) {
   Answer zero(std::string("before\0after", 12));
-  Answer page("<html>server error</html>");
-  page.status = 500;
   Answer moved;
   moved.redirect = "/final";
-  standIn.answer({{"/zero", zero}, {"/empty", Answer{""}}, {"/error", page}, {"/moved", moved}, {"/final", {"here"}}});
+  Answer full("x");
+  full.repeat = 64 * 1024;
+  standIn.answer({{"/zero", zero}, {"/empty", Answer{""}}, {"/moved", moved}, {"/final", {"here"}}, {"/full", full}});
 
   struct Case {
     const char* path;
-    const char* body;
+    std::string body;
   };
-  for (const Case& c : {Case{"/zero", "before"}, Case{"/empty", ""}, Case{"/error", "<html>server error</html>"},
-                        Case{"/moved", "here"}}) {
+  for (const Case& c : {Case{"/zero", "before"}, Case{"/empty", ""}, Case{"/moved", "here"},
+                        Case{"/full", std::string(64 * 1024, 'x')}}) {
     vrelok::FetchResult r = FetchText(standIn.base() + c.path);
     EXPECT_TRUE(r.ok) << c.path;
     EXPECT_EQ(r.body, c.body) << c.path;
   }
-  EXPECT_EQ(log(), "") << "a completed transfer is no error, whatever its status";
+  EXPECT_EQ(log(), "") << "a success is no error";
+}
+
+// An error page, or more text than any answer of the services, is no answer:
+// the request fails and says why.
+TEST_F(Fetch, AnErrorStatusOrAnOverlongBodyIsAFailure) {
+  Answer serverError("<html>server error</html>");
+  serverError.status = 500;
+  Answer missing("<html>not found</html>");
+  missing.status = 404;
+  Answer overlong("x");
+  overlong.repeat = 64 * 1024 + 1;
+  Answer megabytes("Tarnelwin\n|123|2.1.0|");
+  megabytes.repeat = 200000;
+  standIn.answer({{"/error", serverError}, {"/missing", missing}, {"/overlong", overlong}, {"/megabytes", megabytes}});
+
+  struct Case {
+    const char* path;
+    const char* reason;
+  };
+  for (const Case& c :
+       {Case{"/error", "HTTP status 500"}, Case{"/missing", "HTTP status 404"},
+        Case{"/overlong", "the body exceeded 64 KiB"}, Case{"/megabytes", "the body exceeded 64 KiB"}}) {
+    const std::string url = standIn.base() + c.path;
+    vrelok::FetchResult r = FetchText(url);
+    EXPECT_FALSE(r.ok) << c.path;
+    EXPECT_EQ(r.body, "") << c.path;
+    EXPECT_TRUE(loggedFailure(log(), url, c.reason)) << c.path << "\n" << log();
+  }
 }
 
 TEST_F(Fetch, AFailedTransferIsLoggedWithItsAddressAndReason) {
@@ -112,4 +144,54 @@ TEST_F(Fetch, ADownloadIsKeptOnlyWhenItArrivedWhole) {
   Tree files = readTree(work.path());
   files.erase("vrelok_error.log");
   EXPECT_EQ(files, (Tree{{"good.exe", "MZ installer"}, {"old.exe", "the previous download"}}));
+  // How a dropped line reads is the TLS library's choice.
+  const std::string brokenUrl = standIn.base() + "/broken.exe";
+  EXPECT_TRUE(loggedFailure(log(), brokenUrl, "Transferred a partial file") ||
+              loggedFailure(log(), brokenUrl, "Failure when receiving data from the peer"))
+      << log();
+  EXPECT_TRUE(loggedFailure(log(), standIn.base() + "/missing.exe", "HTTP status 404")) << log();
+  EXPECT_EQ(errorMessages(log()).size(), 4u) << "the good download logs nothing\n" << log();
+}
+
+// The installer's address comes from the service's answer: it is fetched over
+// the web only, and a redirect may lead to HTTPS only, never down to plain HTTP.
+TEST_F(Fetch, ADownloadIsFetchedOverTheWebAndRedirectedOnlyToHttps) {
+  ASSERT_FALSE(standIn.plainBase().empty());
+  Answer toHttps;
+  toHttps.redirect = "/installer.exe";
+  Answer toPlain;
+  toPlain.redirect = standIn.plainBase() + "/plain.exe";
+  standIn.answer({{"/installer.exe", {"MZ installer"}},
+                  {"/moved.exe", toHttps},
+                  {"/down.exe", toPlain},
+                  {"/plain.exe", {"MZ over plain http"}}});
+  const std::string local = work.file("local.exe");
+  writeFile(local, "MZ from the disk");
+  const std::string fileUrl = local[0] == '/' ? "file://" + local : "file:///" + local;
+
+  struct Case {
+    std::string url;
+    const char* kept;    // the file's content, or nullptr: nothing kept
+    const char* reason;  // logged on failure
+  };
+  const Case cases[] = {
+      {standIn.base() + "/moved.exe", "MZ installer", nullptr},
+      {standIn.plainBase() + "/plain.exe", "MZ over plain http", nullptr},
+      {standIn.base() + "/down.exe", nullptr, "Unsupported protocol"},
+      {fileUrl, nullptr, "Unsupported protocol"},
+  };
+  for (const Case& c : cases) {
+    const std::string target = work.file("target.exe");
+    EXPECT_EQ(vrelok::FetchToFile(c.url, target), c.kept != nullptr) << c.url;
+    Tree files = readTree(work.path());
+    files.erase("vrelok_error.log");
+    files.erase("local.exe");
+    EXPECT_EQ(files, (c.kept ? Tree{{"target.exe", c.kept}} : Tree{})) << c.url;
+    if (c.reason) {
+      EXPECT_TRUE(loggedFailure(log(), c.url, c.reason)) << c.url << "\n" << log();
+    }
+    platform::removeItem(target);
+  }
+  const auto asked = standIn.requests();
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "/plain.exe"), 1) << "only the plain address itself";
 }

@@ -7,6 +7,7 @@
 
 #include <Core/CoreAll.h>
 #include "addin_loader.h"
+#include "error_log.h"
 #include "fs.h"
 #include "fusionsim/Simulator.h"
 #include "platform.h"
@@ -52,10 +53,14 @@ class NewVersion : public ::testing::Test {
     ASSERT_TRUE(addin) << why;
     ASSERT_TRUE(addin->run());
   }
+  std::map<std::string, Answer> services(const Answer& versionAnswer,
+                                         const std::string& installer = "MZ new installer") const {
+    return {{"/_sys_/updverC.asp", versionAnswer},
+            {"/dl_file.asp", {"URL=" + standIn.base() + "/files/Kestrova_v2.1.0.exe?x=1&y=2\r\n"}},
+            {"/files/Kestrova_v2.1.0.exe", {installer}}};
+  }
   void serve(const std::string& versionAnswer, const std::string& installer = "MZ new installer") {
-    standIn.answer({{"/_sys_/updverC.asp", {versionAnswer}},
-                    {"/dl_file.asp", {"URL=" + standIn.base() + "/files/Kestrova_v2.1.0.exe?x=1&y=2\r\n"}},
-                    {"/files/Kestrova_v2.1.0.exe", {installer}}});
+    standIn.answer(services(versionAnswer, installer));
   }
   bool button() const {
     auto ids = fusionsim::controlIds("QATRight");
@@ -74,8 +79,8 @@ class NewVersion : public ::testing::Test {
   std::string downloads() const { return profile.file("Downloads"); }
   // Yes to the question; then the failure is shown and no installer, nor a
   // piece of one, is left anywhere in the profile.
-  void expectTheDownloadToFailVisibly() {
-    serve(kRecord);
+  void expectTheDownloadToFailVisibly(const std::map<std::string, Answer>& answers) {
+    standIn.answer(answers);
     start("V1.5.0");
     fusionsim::reportOnline(true);
     fusionsim::queueAnswer(adsk::core::DialogYes);
@@ -202,6 +207,33 @@ TEST_F(NewVersion, AServiceThatCannotBeReachedOffersNothing) {
   EXPECT_NE(log.find("CheckNewVersion"), std::string::npos) << log;
 }
 
+// An error page or an overlong text from the version service is no offer, even
+// when it reads like one.
+TEST_F(NewVersion, AnErrorPageOrAnOverlongAnswerOffersNothing) {
+  struct Case {
+    int status;
+    int repeat;
+    const char* reason;
+  };
+  for (const Case& c : {Case{500, 1, "HTTP status 500"}, Case{404, 1, "HTTP status 404"},
+                        Case{200, static_cast<int>(64 * 1024 / kRecord.size()) + 1, "the body exceeded 64 KiB"}}) {
+    SCOPED_TRACE(c.reason);
+    Answer answer(kRecord);
+    answer.status = c.status;
+    answer.repeat = c.repeat;
+    standIn.answer(services(answer));
+    fusionsim::reset();
+    start("V1.5.0");
+    fusionsim::reportOnline(true);
+    EXPECT_FALSE(button());
+    EXPECT_TRUE(effects("message box").empty());
+    addin->stop();
+    addin.reset();
+    EXPECT_TRUE(loggedFailure(readFile(profile.file("build/vrelok_error.log")),
+                              standIn.base() + "/_sys_/updverC.asp?av=1.0&app=Tarnelwin&cv=1.5.0", c.reason));
+  }
+}
+
 TEST_F(NewVersion, AHostileVersionTextStillLandsInDownloads) {
   serve("Tarnelwin\n|7|../../evil|");
   start("V1.5.0");
@@ -235,13 +267,38 @@ TEST_F(NewVersion, ABrokenDownloadLeavesNothingAndSaysSo) {
 TEST_F(NewVersion, ADownloadsFolderThatCannotBeWrittenSaysSo) {
   ASSERT_TRUE(platform::removeTree(downloads(), nullptr));
   writeFile(downloads(), "not a folder");
-  expectTheDownloadToFailVisibly();
+  expectTheDownloadToFailVisibly(services(kRecord));
   EXPECT_EQ(readFile(downloads()), "not a folder");
 }
 
 TEST_F(NewVersion, AMissingDownloadsFolderSaysSo) {
   ASSERT_TRUE(platform::removeTree(downloads(), nullptr));
-  expectTheDownloadToFailVisibly();
+  expectTheDownloadToFailVisibly(services(kRecord));
+}
+
+// The link service's error page names an installer, but is no answer.
+TEST_F(NewVersion, AnErrorFromTheLinkServiceSaysSo) {
+  auto answers = services(kRecord);
+  answers["/dl_file.asp"].status = 503;
+  expectTheDownloadToFailVisibly(answers);
+  EXPECT_EQ(standIn.requests().size(), 2u) << "the installer is not asked for";
+  addin->stop();
+  EXPECT_TRUE(loggedFailure(readFile(profile.file("build/vrelok_error.log")), standIn.base() + "/dl_file.asp?ID=123",
+                            "HTTP status 503"));
+}
+
+// Whoever can answer plain HTTP could hand over a different installer.
+TEST_F(NewVersion, AnInstallerRedirectedToPlainHttpIsNotFetched) {
+  ASSERT_FALSE(standIn.plainBase().empty());
+  auto answers = services(kRecord);
+  answers["/files/Kestrova_v2.1.0.exe"].redirect = standIn.plainBase() + "/plain/Kestrova_v2.1.0.exe";
+  answers["/plain/Kestrova_v2.1.0.exe"] = {"MZ from anybody"};
+  expectTheDownloadToFailVisibly(answers);
+  const auto asked = standIn.requests();
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "/plain/Kestrova_v2.1.0.exe"), 0);
+  addin->stop();
+  EXPECT_TRUE(loggedFailure(readFile(profile.file("build/vrelok_error.log")),
+                            standIn.base() + "/files/Kestrova_v2.1.0.exe", "Unsupported protocol"));
 }
 
 TEST_F(NewVersion, TheCheckRunsOncePerLoadedModule) {
