@@ -20,24 +20,8 @@ class CmdExecuteEventHandler : public adsk::core::CommandEventHandler {
   void notify(const adsk::core::Ptr<adsk::core::CommandEventArgs>& eventArgs) override;
 };
 
-class QuickCmdCreatedEventHandler : public adsk::core::CommandCreatedEventHandler {
- public:
-  void notify(const adsk::core::Ptr<adsk::core::CommandCreatedEventArgs>& eventArgs) override;
-};
-
-class QuickCmdExecuteEventHandler : public adsk::core::CommandEventHandler {
- public:
-  void notify(const adsk::core::Ptr<adsk::core::CommandEventArgs>& eventArgs) override;
-};
-
 extern OnlineStatusChangedHandler onlineStatusChangedHandler;
 extern CmdCreatedEventHandler cmdCreatedHandler;
 extern CmdExecuteEventHandler cmdExecuteHandler;
-extern QuickCmdCreatedEventHandler quickCmdCreatedHandler;
-extern QuickCmdExecuteEventHandler quickCmdExecuteHandler;
-
-// What both command-created handlers do: wire the command's execute handler.
-void wireExecuteHandler(const adsk::core::Ptr<adsk::core::CommandCreatedEventArgs>& eventArgs,
-                        adsk::core::CommandEventHandler* executeHandler);
 
 }  // namespace vrelok

@@ -3,9 +3,9 @@
 #include <exception>
 #include <string>
 
-#include "../update/splash_class.h"
 #include "handlers.h"
 #include "log.h"
+#include "splash_class.h"
 #include "vrelok.h"
 
 using namespace adsk::core;

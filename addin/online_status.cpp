@@ -1,8 +1,8 @@
 // The first online report after loading is the add-in's one automatic moment
 // of work: install into a new host build, then ask for a newer localization.
-#include "../installer/install_translation.h"
-#include "../update/version_check.h"
 #include "handlers.h"
+#include "install_translation.h"
+#include "version_check.h"
 #include "vrelok.h"
 
 using namespace adsk::core;

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "../addin/vrelok.h"
-#include "../update/splash_screen.h"
 #include "fs.h"
 #include "layout.h"
+#include "session.h"
+#include "splash_screen.h"
 
 namespace vrelok {
 

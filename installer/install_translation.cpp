@@ -1,13 +1,13 @@
 #include "install_translation.h"
 
-#include "../addin/vrelok.h"
-#include "../update/splash_screen.h"
 #include "copy_folder.h"
 #include "extract_archive.h"
 #include "fs.h"
 #include "layout.h"
 #include "platform.h"
 #include "removal_walk.h"
+#include "session.h"
+#include "splash_screen.h"
 
 using namespace adsk::core;
 

@@ -2,16 +2,19 @@
 // Downloads folder, and offers to open the folder.
 #include "new_version_command.h"
 
-#include "../addin/handlers.h"
-#include "../addin/vrelok.h"
 #include "http_fetch.h"
 #include "platform.h"
 #include "service_answers.h"
+#include "session.h"
 #include "version_check.h"
 
 using namespace adsk::core;
 
 namespace vrelok {
+
+QuickCmdCreatedEventHandler quickCmdCreatedHandler;
+QuickCmdExecuteEventHandler quickCmdExecuteHandler;
+
 namespace {
 
 const char* const kCommandId = "newVerAddIn";

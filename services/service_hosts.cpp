@@ -8,10 +8,14 @@ std::string serviceHost(Service service) {
   const std::string standIn = platform::environment("VRELOK_SERVICES_HOST");
   if (!standIn.empty()) return standIn;
   switch (service) {
-    case Service::Versions: return VRELOK_VERSIONS_HOST;
-    case Service::Downloads: return VRELOK_DOWNLOADS_HOST;
-    case Service::Learning: return VRELOK_LEARNING_HOST;
-    case Service::Shop: return VRELOK_SHOP_HOST;
+    case Service::Versions:
+      return VRELOK_VERSIONS_HOST;
+    case Service::Downloads:
+      return VRELOK_DOWNLOADS_HOST;
+    case Service::Learning:
+      return VRELOK_LEARNING_HOST;
+    case Service::Shop:
+      return VRELOK_SHOP_HOST;
   }
   return std::string();
 }

@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "vrelok.h"
+#include "session.h"
 
 namespace vrelok {
 

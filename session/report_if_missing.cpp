@@ -1,4 +1,4 @@
-#include "vrelok.h"
+#include "session.h"
 
 using namespace adsk::core;
 
