@@ -230,6 +230,9 @@ struct ForeignArchive {
 // Info-ZIP flags every encrypted entry with a data descriptor (check byte from
 // the DOS time); 7-Zip's check byte comes from the CRC.
 TEST(Extract, ArchivesOfOtherToolsRead) {
+#if defined(VRELOK_NO_FOREIGN_ARCHIVES)
+  GTEST_SKIP() << "this build could not make them (no sh, zip or 7z)";
+#endif
   for (const ForeignArchive& a :
        {ForeignArchive{"infozip.zip", "zip -P"}, ForeignArchive{"7zip.zip", "7z ZipCrypto"}}) {
     SCOPED_TRACE(a.maker);
