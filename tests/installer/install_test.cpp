@@ -90,6 +90,16 @@ class Install : public AddinTest {
     for (const auto& e : effectsOf("message box")) out.push_back(e);
     return out;
   }
+  // The host stops and starts again (a fresh module in a fresh host) and goes online.
+  void startAgainOnline() {
+    addin->stop();
+    addin.reset();
+    fusionsim::reset();
+    addin = fusionsim::LoadedAddin::load(addinFolder("Vrelok"), nullptr);
+    ASSERT_TRUE(addin);
+    ASSERT_TRUE(addin->run());
+    fusionsim::reportOnline(true);
+  }
   static std::string successLine() {
     return std::string("message box: title \"Česká lokalizace\" text \"") + kSuccess + "\" buttons 0 icon 2 -> OK";
   }
@@ -302,13 +312,8 @@ TEST_F(Install, StringTablesThatCannotBeUnpackedChangeNothingAndAreTriedAgain) {
     EXPECT_FALSE(platform::pathExists(running + "/StringTable/cs-CZ/strings.xml"));
 
     // The next start, with the archive put right, installs whole.
-    addin->stop();
-    addin.reset();
-    fusionsim::reset();
     allArchives();
-    addin = fusionsim::LoadedAddin::load(addinFolder("Vrelok"), nullptr);
-    ASSERT_TRUE(addin->run());
-    fusionsim::reportOnline(true);
+    ASSERT_NO_FATAL_FAILURE(startAgainOnline());
     EXPECT_EQ(messages(), std::vector<std::string>{successLine()});
     EXPECT_EQ(readTree(running + "/StringTable"),
               (Tree{{"cs-CZ/strings.xml", "czech strings"}, {"cs-CZ/menu/main.xml", "czech menu"}}));
@@ -339,13 +344,8 @@ TEST_F(Install, ACamArchiveThatCannotBeUnpackedEndsTheInstallationThere) {
   EXPECT_FALSE(platform::pathExists(production + "/old/StringTable/cs-CZ")) << "done before the CAM step";
   EXPECT_FALSE(platform::pathExists(running + "/" + help("cz-html"))) << "the help comes after the CAM step";
 
-  addin->stop();
-  addin.reset();
-  fusionsim::reset();
   allArchives();
-  addin = fusionsim::LoadedAddin::load(addinFolder("Vrelok"), nullptr);
-  ASSERT_TRUE(addin->run());
-  fusionsim::reportOnline(true);
+  ASSERT_NO_FATAL_FAILURE(startAgainOnline());
   EXPECT_EQ(messages(), std::vector<std::string>{successLine()});
   EXPECT_EQ(readFile(running + "/Applications/CAM360/Data/Translations/czech_cz.xml"), "czech CAM");
   EXPECT_FALSE(platform::pathExists(running + "/StringTable/cs-CZ/.vrelok-unfinished"));
