@@ -2,19 +2,17 @@
 
 #include <unzip.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "archive_reader.h"
+#include "entry_data.h"
 #include "entry_names.h"
 #include "fs.h"
 #include "layout.h"
 #include "platform.h"
 #include "unique_handle.h"
 #include "zip_entry.h"
-
-#if defined(_WIN32)
-// From minizip's iowin32 (declared here so that <windows.h> stays out).
-extern "C" void fill_win32_filefunc64W(zlib_filefunc64_def* functions);
-#endif
 
 namespace vrelok {
 namespace {
@@ -29,44 +27,37 @@ struct UnzFileTraits {
 };
 using UniqueUnzFile = platform::Unique<UnzFileTraits>;
 
-// An entry opened for reading; closing it reports a CRC mismatch.
+// An entry minizip has opened.
 class OpenEntry {
  public:
   explicit OpenEntry(unzFile f) : f_(f) {}
-  ~OpenEntry() {
-    if (f_) unzCloseCurrentFile(f_);
-  }
+  ~OpenEntry() { unzCloseCurrentFile(f_); }
   OpenEntry(const OpenEntry&) = delete;
   OpenEntry& operator=(const OpenEntry&) = delete;
-  bool close() {
-    unzFile f = f_;
-    f_ = nullptr;
-    return unzCloseCurrentFile(f) == UNZ_OK;
-  }
 
  private:
   unzFile f_;
 };
 
-unzFile openArchive(const std::string& path) {
-#if defined(_WIN32)
-  zlib_filefunc64_def functions;
-  fill_win32_filefunc64W(&functions);
-  std::wstring wide = platform::toWide(path);
-  return unzOpen2_64(wide.c_str(), &functions);
-#else
-  return unzOpen64(path.c_str());
-#endif
-}
+// What the entries of one archive are read with.
+struct Source {
+  unzFile archive;
+  ArchiveReader& reader;
+  EntryData& data;
+  std::vector<char>& piece;
+};
 
-// Reads the raw encryption header: None when the password fits.
-ExtractFailure passwordCheck(unzFile f, const unz_file_info64& info) {
-  int method = 0, level = 0;
-  if (unzOpenCurrentFile3(f, &method, &level, 1, nullptr) != UNZ_OK) return ExtractFailure::DamagedData;
-  OpenEntry raw(f);
-  unsigned char header[12];
-  if (unzReadCurrentFile(f, header, sizeof header) != static_cast<int>(sizeof header))
+const size_t kEncryptionHeader = 12;
+
+// The encryption header at the start of the entry's bytes: None when the
+// password fits. (minizip would decrypt it and say nothing of its check byte.)
+ExtractFailure passwordCheck(ArchiveReader& reader, uint64_t at, const unz_file_info64& info) {
+  // An entry cut short within its first piece is damaged, whatever its header says.
+  const uint64_t firstPiece = std::min<uint64_t>(info.compressed_size, kPiece);
+  if (info.compressed_size < kEncryptionHeader || reader.size() < at || reader.size() - at < firstPiece)
     return ExtractFailure::DamagedData;
+  unsigned char header[kEncryptionHeader];
+  if (!reader.readAt(at, header, sizeof header)) return ExtractFailure::DamagedData;
   return passwordFits(kArchivePassword, header, static_cast<uint16_t>(info.flag), static_cast<uint32_t>(info.dosDate),
                       static_cast<uint32_t>(info.crc))
              ? ExtractFailure::None
@@ -104,7 +95,9 @@ std::string temporaryFileIn(const std::string& target) {
   return target.substr(0, target.find_last_of(pathSeparator()) + 1) + kTemporaryName;
 }
 
-void extractCurrentEntry(unzFile f, const std::string& folder, std::string& lastMade, ExtractOutcome& outcome) {
+void extractCurrentEntry(const Source& source, const std::string& folder, std::string& lastMade,
+                         ExtractOutcome& outcome) {
+  unzFile f = source.archive;
   unz_file_info64 info;
   std::vector<char> rawName;
   if (unzGetCurrentFileInfo64(f, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK) {
@@ -136,14 +129,17 @@ void extractCurrentEntry(unzFile f, const std::string& folder, std::string& last
   if (platform::pathExists(target) && (platform::isReadOnly(target) || !platform::isRegularFile(target))) return;
   if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) return;
 
-  const bool encrypted = info.flag & 1;
-  if (encrypted) {
-    const ExtractFailure check = passwordCheck(f, info);
-    if (check != ExtractFailure::None) return noteFailure(outcome, check, name);
-  }
-  if (unzOpenCurrentFilePassword(f, encrypted ? kArchivePassword : nullptr) != UNZ_OK)
+  // Opened once, raw: minizip checks the local header and finds the entry's
+  // bytes, which are then read from there.
+  if (unzOpenCurrentFile3(f, nullptr, nullptr, 1, nullptr) != UNZ_OK)
     return noteFailure(outcome, ExtractFailure::DamagedData, name);
   OpenEntry entry(f);
+  const uint64_t at = unzGetCurrentFileZStreamPos64(f);
+  if (info.flag & 1) {
+    const ExtractFailure check = passwordCheck(source.reader, at, info);
+    if (check != ExtractFailure::None) return noteFailure(outcome, check, name);
+  }
+  if (!source.data.begin(at, info)) return noteFailure(outcome, ExtractFailure::DamagedData, name);
 
   const int64_t dosTime = platform::dosTimeToUnix(static_cast<uint32_t>(info.dosDate));
   platform::FileTimes times{dosTime, dosTime, dosTime};
@@ -165,13 +161,12 @@ void extractCurrentEntry(unzFile f, const std::string& folder, std::string& last
   const std::string partial = temporaryFileIn(target);
   ExtractFailure failure = ExtractFailure::None;
   {
-    auto out = platform::NewFile::create(partial);
+    auto out = platform::NewFile::createMovable(partial);
     if (!out) return noteFailure(outcome, ExtractFailure::WriteFailed, name);
-    std::vector<char> piece(kPiece);
+    std::vector<char>& piece = source.piece;
     uint64_t written = 0;
-    uLong crc = crc32(0L, Z_NULL, 0);
     for (;;) {
-      int n = unzReadCurrentFile(f, piece.data(), static_cast<unsigned>(piece.size()));
+      int n = source.data.read(piece.data(), static_cast<unsigned>(piece.size()));
       if (n < 0) failure = ExtractFailure::DamagedData;
       if (n <= 0) break;
       if (!out->write(piece.data(), static_cast<size_t>(n))) {
@@ -179,22 +174,17 @@ void extractCurrentEntry(unzFile f, const std::string& folder, std::string& last
         break;
       }
       written += static_cast<uint64_t>(n);
-      crc = crc32(crc, reinterpret_cast<const Bytef*>(piece.data()), static_cast<uInt>(n));
     }
-    // Checked here as well: a damaged stream can end early, and minizip then
-    // skips its own CRC check.
-    if (failure == ExtractFailure::None && (written != info.uncompressed_size || crc != info.crc || !entry.close()))
+    // A damaged stream can end early and quietly: the size is checked as well.
+    if (failure == ExtractFailure::None && (written != info.uncompressed_size || source.data.crc() != info.crc))
       failure = ExtractFailure::WrongCheckValue;
-    if (failure == ExtractFailure::None && !(out->setTimes(times) && out->close()))
+    const platform::FileAttributes a{attributes.readOnly, attributes.hidden, attributes.system, attributes.archive};
+    if (failure == ExtractFailure::None && !(out->setTimesAndAttributes(times, a) && out->closeAndMoveTo(target)))
       failure = ExtractFailure::WriteFailed;
   }
-  platform::FileAttributes a{attributes.readOnly, attributes.hidden, attributes.system, attributes.archive};
   if (failure == ExtractFailure::None) {
-    if (platform::setAttributes(partial, a) && platform::replaceFile(partial, target)) {
-      ++outcome.filesWritten;
-      return;
-    }
-    failure = ExtractFailure::WriteFailed;
+    ++outcome.filesWritten;
+    return;
   }
   // The reason is taken before the clean-up can overwrite the system's error.
   noteFailure(outcome, failure, name);
@@ -206,7 +196,9 @@ void extractCurrentEntry(unzFile f, const std::string& folder, std::string& last
 
 ExtractOutcome ExtractArchive(const std::string& archivePath, const std::string& targetFolder) {
   ExtractOutcome outcome;
-  UniqueUnzFile archive(openArchive(archivePath));
+  ArchiveReader reader(archivePath);
+  zlib_filefunc64_def functions = reader.functions();
+  UniqueUnzFile archive(unzOpen2_64(archivePath.c_str(), &functions));
   unz_global_info64 global;
   if (!archive || unzGetGlobalInfo64(archive.get(), &global) != UNZ_OK) {
     outcome.failure = ExtractFailure::CannotOpen;
@@ -214,11 +206,14 @@ ExtractOutcome ExtractArchive(const std::string& archivePath, const std::string&
   }
   std::string folder = targetFolder;
   if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += pathSeparator();
+  EntryData data(reader, kArchivePassword);
+  std::vector<char> piece(kPiece);
+  const Source source{archive.get(), reader, data, piece};
   std::string lastMade;
   int rc = global.number_entry > 0 ? unzGoToFirstFile(archive.get()) : UNZ_END_OF_LIST_OF_FILE;
   ZPOS64_T i = 0;
   for (; i < global.number_entry && rc == UNZ_OK; ++i) {
-    extractCurrentEntry(archive.get(), folder, lastMade, outcome);
+    extractCurrentEntry(source, folder, lastMade, outcome);
     rc = unzGoToNextFile(archive.get());
   }
   // A directory that names more entries than it holds, or one that cannot be read on.

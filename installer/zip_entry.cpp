@@ -1,8 +1,9 @@
 #include "zip_entry.h"
 
-#include <zlib.h>
+#include <algorithm>
 
 #include "codepage.h"
+#include "zip_cipher.h"
 
 namespace vrelok {
 
@@ -55,23 +56,13 @@ ExtendedTimes extendedTimestamps(const unsigned char* extra, size_t size) {
 
 bool passwordFits(const std::string& password, const unsigned char header[12], uint16_t flags, uint32_t dosDateTime,
                   uint32_t crc) {
-  const z_crc_t* table = get_crc_table();
-  uint32_t keys[3] = {0x12345678u, 0x23456789u, 0x34567890u};
-  auto update = [&](unsigned char c) {
-    keys[0] = table[(keys[0] ^ c) & 0xff] ^ (keys[0] >> 8);
-    keys[1] = (keys[1] + (keys[0] & 0xff)) * 134775813u + 1;
-    keys[2] = table[(keys[2] ^ (keys[1] >> 24)) & 0xff] ^ (keys[2] >> 8);
-  };
-  for (char c : password) update(static_cast<unsigned char>(c));
-  unsigned char last = 0;
-  for (int i = 0; i < 12; ++i) {
-    const unsigned temp = (keys[2] & 0xffff) | 2;
-    last = static_cast<unsigned char>(header[i] ^ (((temp * (temp ^ 1)) >> 8) & 0xff));
-    update(last);
-  }
+  CipherKeys keys = cipherKeys(password);
+  unsigned char plain[12];
+  std::copy(header, header + 12, plain);
+  decrypt(keys, plain, sizeof plain);
   const unsigned char expected =
       (flags & 0x08) ? static_cast<unsigned char>((dosDateTime >> 8) & 0xff) : static_cast<unsigned char>(crc >> 24);
-  return last == expected;
+  return plain[11] == expected;
 }
 
 std::string entryNameToUtf8(const std::string& stored, uint16_t flags) {

@@ -47,16 +47,45 @@ struct FileTimes {
 class NewFile {
  public:
   static std::optional<NewFile> create(const std::string& path);
+  // The same, for a file that is then moved into place (closeAndMoveTo):
+  // Windows asks for the right to move it when the file is opened.
+  static std::optional<NewFile> createMovable(const std::string& path);
   NewFile(NewFile&&) noexcept;
   NewFile& operator=(NewFile&&) = delete;
   ~NewFile();
   bool write(const void* data, size_t size);
   bool setTimes(const FileTimes& times);
+  // Times and attributes at once, through the open file.
+  bool setTimesAndAttributes(const FileTimes& times, const FileAttributes& attributes);
   bool close();
+  // Closes the file and moves it over `to` in the same folder (replacing a
+  // file there), at once for a reader. Windows moves it through the open file.
+  bool closeAndMoveTo(const std::string& to);
 
  private:
-  explicit NewFile(intptr_t handle) : handle_(handle) {}
+  NewFile(intptr_t handle, const std::string& path) : handle_(handle), path_(path) {}
   intptr_t handle_;
+  std::string path_;
+};
+
+// A file opened for reading, shared with other readers (Windows: not with
+// writers). Each read names its own offset: no file position is moved, and a
+// read is one system call.
+class InputFile {
+ public:
+  static std::optional<InputFile> open(const std::string& path);
+  InputFile(InputFile&&) noexcept;
+  InputFile& operator=(InputFile&&) = delete;
+  ~InputFile();
+  uint64_t size() const { return size_; }  // as it was when opened
+  // Up to size bytes at offset: how many were read (fewer only at the end of
+  // the file), or -1 on failure.
+  int64_t readAt(uint64_t offset, void* data, size_t size);
+
+ private:
+  InputFile(intptr_t handle, uint64_t size) : handle_(handle), size_(size) {}
+  intptr_t handle_;
+  uint64_t size_;
 };
 
 // A file's or folder's times; empty when they cannot be read. POSIX gives

@@ -100,10 +100,12 @@ std::optional<NewFile> NewFile::create(const std::string& path) {
     fail();
     return std::nullopt;
   }
-  return NewFile(fd);
+  return NewFile(fd, path);
 }
 
-NewFile::NewFile(NewFile&& o) noexcept : handle_(o.handle_) { o.handle_ = -1; }
+std::optional<NewFile> NewFile::createMovable(const std::string& path) { return create(path); }
+
+NewFile::NewFile(NewFile&& o) noexcept : handle_(o.handle_), path_(std::move(o.path_)) { o.handle_ = -1; }
 
 NewFile::~NewFile() { close(); }
 
@@ -126,11 +128,56 @@ bool NewFile::setTimes(const FileTimes& times) {
   return futimens(static_cast<int>(handle_), ts) == 0 || fail();
 }
 
+bool NewFile::setTimesAndAttributes(const FileTimes& times, const FileAttributes& attributes) {
+  struct stat st {};
+  if (!setTimes(times)) return false;
+  if (fstat(static_cast<int>(handle_), &st) != 0) return fail();
+  const mode_t mode = attributes.readOnly ? (st.st_mode & 07777 & ~mode_t(0222)) : ((st.st_mode & 07777) | S_IWUSR);
+  return fchmod(static_cast<int>(handle_), mode) == 0 || fail();
+}
+
 bool NewFile::close() {
   if (handle_ < 0) return true;
   int fd = static_cast<int>(handle_);
   handle_ = -1;
   return ::close(fd) == 0 || fail();
+}
+
+bool NewFile::closeAndMoveTo(const std::string& to) {
+  return close() && (rename(path_.c_str(), to.c_str()) == 0 || fail());
+}
+
+std::optional<InputFile> InputFile::open(const std::string& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st {};
+  if (!fd || fstat(fd.get(), &st) != 0) {
+    fail();
+    return std::nullopt;
+  }
+  return InputFile(fd.release(), static_cast<uint64_t>(st.st_size));
+}
+
+InputFile::InputFile(InputFile&& o) noexcept : handle_(o.handle_), size_(o.size_) { o.handle_ = -1; }
+
+InputFile::~InputFile() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+int64_t InputFile::readAt(uint64_t offset, void* data, size_t size) {
+  char* p = static_cast<char*>(data);
+  size_t done = 0;
+  while (done < size) {
+    if (offset + done > static_cast<uint64_t>(INT64_MAX)) break;
+    ssize_t n = pread(static_cast<int>(handle_), p + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail();
+      return -1;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<int64_t>(done);
 }
 
 std::optional<FileTimes> fileTimes(const std::string& path) {

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <cstring>
+
 #include "fs.h"
 #include "platform.h"
 #include "text_win32.h"
@@ -26,6 +28,13 @@ struct FindTraits {  // FindFirstFileW's "none" is not null
 };
 using UniqueFind = Unique<FindTraits>;
 
+struct FileTraits {  // CreateFileW's "none" is not null either
+  using Handle = HANDLE;
+  static HANDLE none() { return INVALID_HANDLE_VALUE; }
+  static void close(HANDLE h) { CloseHandle(h); }
+};
+using UniqueFile = Unique<FileTraits>;
+
 const int64_t kUnixEpochIn100ns = 116444736000000000LL;
 
 FILETIME toFileTime(int64_t unixSeconds) {
@@ -38,6 +47,12 @@ FILETIME toFileTime(int64_t unixSeconds) {
 }
 
 DWORD attributesOf(const std::string& path) { return GetFileAttributesW(widen(path).c_str()); }
+
+DWORD attributeBits(const FileAttributes& attributes) {
+  DWORD a = (attributes.readOnly ? FILE_ATTRIBUTE_READONLY : 0) | (attributes.hidden ? FILE_ATTRIBUTE_HIDDEN : 0) |
+            (attributes.system ? FILE_ATTRIBUTE_SYSTEM : 0) | (attributes.archive ? FILE_ATTRIBUTE_ARCHIVE : 0);
+  return a ? a : FILE_ATTRIBUTE_NORMAL;
+}
 
 }  // namespace
 
@@ -89,10 +104,20 @@ std::optional<NewFile> NewFile::create(const std::string& path) {
     fail();
     return std::nullopt;
   }
-  return NewFile(reinterpret_cast<intptr_t>(h));
+  return NewFile(reinterpret_cast<intptr_t>(h), path);
 }
 
-NewFile::NewFile(NewFile&& o) noexcept : handle_(o.handle_) {
+std::optional<NewFile> NewFile::createMovable(const std::string& path) {
+  HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    fail();
+    return std::nullopt;
+  }
+  return NewFile(reinterpret_cast<intptr_t>(h), path);
+}
+
+NewFile::NewFile(NewFile&& o) noexcept : handle_(o.handle_), path_(std::move(o.path_)) {
   o.handle_ = reinterpret_cast<intptr_t>(INVALID_HANDLE_VALUE);
 }
 
@@ -114,11 +139,80 @@ bool NewFile::setTimes(const FileTimes& times) {
   return SetFileTime(reinterpret_cast<HANDLE>(handle_), &c, &a, &w) || fail();
 }
 
+bool NewFile::setTimesAndAttributes(const FileTimes& times, const FileAttributes& attributes) {
+  FILE_BASIC_INFO info{};
+  auto at = [](int64_t unixSeconds) {
+    LARGE_INTEGER l;
+    l.QuadPart = unixSeconds * 10000000LL + kUnixEpochIn100ns;
+    return l;
+  };
+  info.CreationTime = at(times.creation);
+  info.LastAccessTime = at(times.access);
+  info.LastWriteTime = at(times.write);
+  info.FileAttributes = attributeBits(attributes);
+  return SetFileInformationByHandle(reinterpret_cast<HANDLE>(handle_), FileBasicInfo, &info, sizeof info) || fail();
+}
+
 bool NewFile::close() {
   HANDLE h = reinterpret_cast<HANDLE>(handle_);
   if (h == INVALID_HANDLE_VALUE) return true;
   handle_ = reinterpret_cast<intptr_t>(INVALID_HANDLE_VALUE);
   return CloseHandle(h) || fail();
+}
+
+// Through the open file: MoveFileExW would look both names up and open the
+// file again.
+bool NewFile::closeAndMoveTo(const std::string& to) {
+  const std::wstring name = widen(to);
+  std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  info->ReplaceIfExists = TRUE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+  std::memcpy(info->FileName, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
+  if (!SetFileInformationByHandle(reinterpret_cast<HANDLE>(handle_), FileRenameInfo, info,
+                                  static_cast<DWORD>(buffer.size())))
+    return fail();
+  return close();
+}
+
+std::optional<InputFile> InputFile::open(const std::string& path) {
+  UniqueFile file(CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  LARGE_INTEGER size;
+  if (!file || !GetFileSizeEx(file.get(), &size)) {
+    fail();
+    return std::nullopt;
+  }
+  return InputFile(reinterpret_cast<intptr_t>(file.release()), static_cast<uint64_t>(size.QuadPart));
+}
+
+InputFile::InputFile(InputFile&& o) noexcept : handle_(o.handle_), size_(o.size_) {
+  o.handle_ = reinterpret_cast<intptr_t>(INVALID_HANDLE_VALUE);
+}
+
+InputFile::~InputFile() {
+  HANDLE h = reinterpret_cast<HANDLE>(handle_);
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+}
+
+int64_t InputFile::readAt(uint64_t offset, void* data, size_t size) {
+  char* p = static_cast<char*>(data);
+  size_t done = 0;
+  while (done < size) {
+    // The offset goes with the read: no SetFilePointer before it.
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>((offset + done) & 0xffffffffu);
+    at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+    DWORD chunk = size - done > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size - done), n = 0;
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), p + done, chunk, &n, &at)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) break;
+      fail();
+      return -1;
+    }
+    if (n == 0) break;
+    done += n;
+  }
+  return static_cast<int64_t>(done);
 }
 
 std::optional<FileTimes> fileTimes(const std::string& path) {
@@ -137,9 +231,7 @@ std::optional<FileTimes> fileTimes(const std::string& path) {
 }
 
 bool setAttributes(const std::string& path, const FileAttributes& attributes) {
-  DWORD a = (attributes.readOnly ? FILE_ATTRIBUTE_READONLY : 0) | (attributes.hidden ? FILE_ATTRIBUTE_HIDDEN : 0) |
-            (attributes.system ? FILE_ATTRIBUTE_SYSTEM : 0) | (attributes.archive ? FILE_ATTRIBUTE_ARCHIVE : 0);
-  return SetFileAttributesW(widen(path).c_str(), a ? a : FILE_ATTRIBUTE_NORMAL) || fail();
+  return SetFileAttributesW(widen(path).c_str(), attributeBits(attributes)) || fail();
 }
 
 bool copyFile(const std::string& from, const std::string& to) {

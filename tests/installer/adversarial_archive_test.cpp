@@ -664,3 +664,119 @@ TEST(Adversarial, AnEmptyOrBareArchiveChangesNothing) {
     EXPECT_TRUE(sameTree(box.unpack(c.bytes), (Tree{{"keep.txt", "kept"}})));
   }
 }
+
+// What an encrypted entry whose header or data fail reports: a wrong password
+// only where the entry's first piece (16 KiB) is there to be read; an entry cut
+// short before that is damaged, whatever its header says.
+TEST(Adversarial, AnEncryptedEntryIsJudgedByItsHeaderOnlyWhenItsFirstPieceIsThere) {
+  std::string noise(40000, '\0');
+  uint32_t x = 2463534242u;
+  for (char& c : noise) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = static_cast<char>(x & 0xff);
+  }
+  const std::string pristine = packed({file("noise.bin", noise)}, false);
+  const Layout layout = layoutOf(pristine);
+  const size_t data = dataStart(pristine, layout.entries.at(0));
+  struct HeaderCase {
+    const char* what;
+    bool wrongCheckByte;
+    size_t cutAt;             // the data kept after the encryption header starts; 0: all
+    uint32_t compressedSize;  // patched in both headers; 0: as written
+    vrelok::ExtractFailure failure;
+  };
+  const HeaderCase cases[] = {
+      {"a wrong check byte", true, 0, 0, vrelok::ExtractFailure::WrongPassword},
+      {"a wrong check byte, cut within the first piece", true, 100, 0, vrelok::ExtractFailure::DamagedData},
+      {"a wrong check byte, cut after the first piece", true, 20000, 0, vrelok::ExtractFailure::WrongPassword},
+      {"cut within the first piece", false, 100, 0, vrelok::ExtractFailure::DamagedData},
+      {"a compressed size shorter than the encryption header", false, 0, 11, vrelok::ExtractFailure::DamagedData},
+  };
+  for (const HeaderCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = pristine;
+    if (c.wrongCheckByte) bytes.at(data + 11) ^= 0x01;
+    if (c.compressedSize) patch32(bytes, layout.entries.at(0), kCompressedSize, c.compressedSize);
+    if (c.cutAt) {
+      bytes = bytes.substr(0, data + c.cutAt) + bytes.substr(layout.directory);
+      put32(bytes, bytes.rfind(kEndSignature) + 16, static_cast<uint32_t>(data + c.cutAt));
+    }
+    TempFolder t, target;
+    writeFile(t.file("a.zip"), bytes);
+    const vrelok::ExtractOutcome outcome = vrelok::ExtractArchive(t.file("a.zip"), target.path());
+    EXPECT_EQ(outcome.failure, c.failure);
+    EXPECT_EQ(outcome.entry, "noise.bin");
+    EXPECT_TRUE(readTree(target.path()).empty());
+  }
+}
+
+// Small entries are decrypted ahead in the order they lie in the archive;
+// a directory that lists them in another order still gives every file whole.
+TEST(Adversarial, ADirectoryInAnotherOrderThanTheEntriesGivesThemAll) {
+  std::vector<PackEntry> entries;
+  for (int i = 0; i < 40; ++i)
+    entries.push_back(file("d" + std::to_string(i % 3) + "/f" + std::to_string(i) + ".xml",
+                           std::string(static_cast<size_t>(100 + 97 * i), static_cast<char>('a' + i % 26))));
+  const std::string pristine = packed(entries);
+  const Layout layout = layoutOf(pristine);
+  auto record = [&](size_t i) {
+    const size_t at = layout.entries[i].central;
+    return pristine.substr(at, 46 + get16(pristine, at + 28) + get16(pristine, at + 30) + get16(pristine, at + 32));
+  };
+  struct OrderCase {
+    const char* what;
+    std::vector<size_t> order;
+  };
+  std::vector<size_t> reversed, oddFirst, pairsSwapped;
+  for (size_t i = entries.size(); i-- > 0;) reversed.push_back(i);
+  for (size_t i = 1; i < entries.size(); i += 2) oddFirst.push_back(i);
+  for (size_t i = 0; i < entries.size(); i += 2) oddFirst.push_back(i);
+  for (size_t i = 0; i < entries.size(); ++i) pairsSwapped.push_back(i ^ 1);
+  const OrderCase cases[] = {{"reversed", reversed}, {"odd ones first", oddFirst}, {"pairs swapped", pairsSwapped}};
+  for (const OrderCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string directory;
+    for (size_t i : c.order) directory += record(i);
+    const std::string bytes = pristine.substr(0, layout.directory) + directory + pristine.substr(layout.end);
+    Sandbox box;
+    EXPECT_TRUE(sameTree(box.unpack(bytes, namesOf(entries)), treeOf(entries)));
+  }
+}
+
+// A compressed size from the 64-bit extra field may be anything: reading goes
+// on in pieces until the archive ends, and the entry is damaged data.
+TEST(Adversarial, A64BitCompressedSizeBeyondTheArchiveIsDamagedData) {
+  std::string noise(40000, '\0');
+  uint32_t x = 88172645u;
+  for (char& c : noise) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = static_cast<char>(x & 0xff);
+  }
+  for (const uint64_t size : {~uint64_t(4), uint64_t(1) << 63, (uint64_t(1) << 32) + 100}) {
+    SCOPED_TRACE(size);
+    const std::string pristine = packed({file("noise.bin", noise)}, false);
+    const Layout layout = layoutOf(pristine);
+    const EntryAt& e = layout.entries.at(0);
+    // The central header gets a 64-bit extra field with the size; both headers say "see there".
+    std::string central = pristine.substr(e.central, layout.end - e.central);
+    std::string extra("\x01\x00\x08\x00", 4);
+    for (int i = 0; i < 8; ++i) extra += static_cast<char>((size >> (8 * i)) & 0xff);
+    const size_t at = 46 + get16(central, 28) + get16(central, 30);
+    central.insert(at, extra);
+    put16(central, 30, get16(central, 30) + static_cast<uint32_t>(extra.size()));
+    put32(central, 20, 0xffffffffu);
+    std::string bytes = pristine.substr(0, e.central) + central + pristine.substr(layout.end);
+    put32(bytes, e.local + kCompressedSize.local, 0xffffffffu);
+    const size_t end = bytes.rfind(kEndSignature);
+    put32(bytes, end + 12, get32(bytes, end + 12) + static_cast<uint32_t>(extra.size()));
+    TempFolder t, target;
+    writeFile(t.file("a.zip"), bytes);
+    const vrelok::ExtractOutcome outcome = vrelok::ExtractArchive(t.file("a.zip"), target.path());
+    EXPECT_EQ(outcome.failure, vrelok::ExtractFailure::DamagedData);
+    EXPECT_TRUE(readTree(target.path()).empty());
+  }
+}
