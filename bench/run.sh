@@ -201,24 +201,28 @@ def results(name):
     with open(os.path.join(out, name + ".json")) as f:
         return json.load(f)["results"]
 
-def row(what, v, other, target):
+def row(what, v, other, target, byMedians=False):
     r = v["mean"] / other["mean"]
     e = r * math.hypot((v["stddev"] or 0) / v["mean"], (other["stddev"] or 0) / other["mean"])
     m = v["median"] / other["median"]
     least = v["min"] / other["min"]
-    verdict = "(for comparison)" if target is None else "≤ %.1f: %s" % (target, "met" if r <= target else "missed")
+    if byMedians:
+        verdict = "≤ %.2f by medians: %s" % (target, "met" if m <= target else "missed")
+    else:
+        verdict = "≤ %.1f: %s" % (target, "met" if r <= target else "missed")
     print("| %s | %.0f ± %.0f ms | %s: %.0f ± %.0f ms | %.2f ± %.2f | %.2f | %.2f | %s |" % (
         what, v["mean"] * 1e3, (v["stddev"] or 0) * 1e3, other["command"].split(" (")[0], other["mean"] * 1e3,
         (other["stddev"] or 0) * 1e3, r, e, m, least, verdict))
 
-# The verdict goes by the means; on a busy machine the medians and the
-# fastest runs show what the operation costs undisturbed.
+# The verdict goes by the means (against bsdtar by the medians, as that
+# target is set); on a busy machine the medians and the fastest runs show
+# what the operation costs undisturbed.
 print("| Operation | Vrelok | Other tool | Ratio of means | of medians | of fastest runs | Target |")
 print("|:---|---:|:---|---:|---:|---:|:---|")
 for a in ("ui", "help"):
     v, u, b = results("extract-" + a)
     row("extract %s.zip" % a, v, u, 1.0)
-    row("extract %s.zip" % a, v, b, None)
+    row("extract %s.zip" % a, v, b, 0.85, byMedians=True)
 v, c = results("copy")
 row("copy help/cz-html", v, c, 1.2)
 v, f = results("walk")
