@@ -3,11 +3,18 @@
 #include <unzip.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "archive_reader.h"
 #include "entry_data.h"
 #include "entry_names.h"
+#include "entry_writers.h"
+#include "fresh_folders.h"
+#include "plain_names.h"
 #include "fs.h"
 #include "layout.h"
 #include "platform.h"
@@ -64,12 +71,24 @@ ExtractFailure passwordCheck(ArchiveReader& reader, uint64_t at, const unz_file_
              : ExtractFailure::WrongPassword;
 }
 
-// The first failure is the one the caller hears of.
-void noteFailure(ExtractOutcome& outcome, ExtractFailure failure, const std::string& entry) {
-  if (outcome.failed()) return;
-  outcome.failure = failure;
-  outcome.entry = entry;
-  if (failure == ExtractFailure::WriteFailed) outcome.systemReason = platform::lastSystemError().reason;
+// What one unpacking has done so far.
+struct Extraction {
+  explicit Extraction(EntryWriters& w) : writers(w) {}
+  EntryWriters& writers;
+  std::string lastMade;         // the folder made last
+  std::set<std::string> foldersSeen;  // made or found, on plain paths
+  FreshFolders fresh{pathSeparator()};
+  size_t index = 0;             // the entry's place in the archive
+  size_t filesWritten = 0;      // here; the writers count their own
+  std::optional<EntryFailure> failure;  // the earliest noted here
+};
+
+// The earliest failure is the one the caller hears of. Only called while no
+// writer works: the system's last error is then this thread's.
+void noteFailure(Extraction& x, ExtractFailure failure, const std::string& entry, std::string reason = {}) {
+  if (x.failure && x.failure->index <= x.index) return;
+  if (failure == ExtractFailure::WriteFailed && reason.empty()) reason = platform::lastSystemError().reason;
+  x.failure = EntryFailure{x.index, failure, entry, failure == ExtractFailure::WriteFailed ? reason : std::string()};
 }
 
 std::string withNativeSeparators(std::string name) {
@@ -78,25 +97,87 @@ std::string withNativeSeparators(std::string name) {
   return name;
 }
 
+// Temporary files: a few names per folder, not the entry's name plus a
+// suffix: a name near the file system's 255-character limit would leave no
+// room for one. The first is the one used while no writer works.
+const char kTemporaryName[] = ".vrelok-part";
+const size_t kWriters = 8;
+
+std::vector<std::string> temporaryNames() {
+  std::vector<std::string> names{kTemporaryName};
+  for (size_t i = 2; i <= kWriters; ++i) names.push_back("." + std::to_string(i) + kTemporaryName);
+  return names;
+}
+
+bool isTemporaryName(const std::string& fileName) {
+  const std::string lower = nameKey(fileName);
+  for (const std::string& name : temporaryNames())
+    if (lower == name) return true;
+  return false;
+}
+
+std::string fileNameOf(const std::string& path) { return path.substr(path.find_last_of(pathSeparator()) + 1); }
+std::string folderOf(const std::string& path) { return path.substr(0, path.find_last_of(pathSeparator()) + 1); }
+
+// Whether an entry may be written while others are: each part of its path is
+// a plain name, none a temporary file's. Any other entry waits for the
+// writers and is written on the unpacking's own thread.
+bool plainPath(const std::string& relative) {
+  size_t start = 0;
+  for (;;) {
+    const size_t end = std::min(relative.find(pathSeparator(), start), relative.size());
+    const std::string part = relative.substr(start, end - start);
+    if (!plainName(part) || nameKey(part).find(kTemporaryName) != std::string::npos) return false;
+    if (end == relative.size()) return true;
+    start = end + 1;
+  }
+}
+
 // Every missing folder on the way to the target, the target folder's own
 // included. The entries of a folder follow each other in an archive: the
-// folder made last is not made again.
-bool makeParents(const std::string& target, std::string& lastMade) {
-  size_t cut = target.find_last_of(pathSeparator());
-  if (cut == std::string::npos || (lastMade.size() == cut && target.compare(0, cut, lastMade) == 0)) return true;
-  if (!platform::makeDirectories(target.substr(0, cut))) return false;
-  lastMade = target.substr(0, cut);
+// folder made last is not made again, nor one found on a plain path before.
+// Writers go on in other folders, unless a file they write is in the way or
+// the path is not plain.
+bool makeParents(const std::string& target, bool plain, Extraction& x) {
+  const size_t cut = target.find_last_of(pathSeparator());
+  if (cut == std::string::npos || (x.lastMade.size() == cut && target.compare(0, cut, x.lastMade) == 0)) return true;
+  const std::string parent = target.substr(0, cut);
+  if (!plain || x.writers.busyNear(nameKey(parent), pathSeparator())) x.writers.waitAll();
+  if (!plain || x.foldersSeen.insert(parent).second) {
+    bool created = false;
+    if (platform::createDirectory(parent, &created)) {
+      if (created && plain) {
+        x.fresh.made(parent);
+      } else if (created) {
+        x.fresh.added(parent);
+      } else {
+        // An interrupted unpacking may have left its temporary files here.
+        for (const std::string& name : temporaryNames())
+          platform::removeItem(parent + pathSeparator() + name, platform::ReadOnly::Delete);
+      }
+    } else {
+      // Its own folder is missing too, or worse. Tried alone after a
+      // failure, so that the system's reason is this one's.
+      bool made = platform::makeDirectories(parent);
+      if (!made) {
+        x.writers.waitAll();
+        made = platform::makeDirectories(parent);
+      }
+      x.fresh.added(parent);
+      if (!made) {
+        x.foldersSeen.erase(parent);
+        return false;
+      }
+    }
+  }
+  x.lastMade = parent;
   return true;
 }
 
-const char kTemporaryName[] = ".vrelok-part";
+// Entries up to this size are read whole and handed to the writers.
+const uint64_t kWrittenBeside = 256 * 1024;
 
-std::string temporaryFileIn(const std::string& target) {
-  return target.substr(0, target.find_last_of(pathSeparator()) + 1) + kTemporaryName;
-}
-
-void extractCurrentEntry(const Source& source, const std::string& folder, std::string& lastMade,
-                         ExtractOutcome& outcome) {
+void extractCurrentEntry(const Source& source, const std::string& folder, Extraction& x) {
   unzFile f = source.archive;
   unz_file_info64 info;
   std::vector<char> rawName;
@@ -106,7 +187,7 @@ void extractCurrentEntry(const Source& source, const std::string& folder, std::s
         UNZ_OK)
       rawName.clear();
   }
-  if (rawName.empty()) return noteFailure(outcome, ExtractFailure::DamagedData, "");
+  if (rawName.empty()) return noteFailure(x, ExtractFailure::DamagedData, "");
   const std::string name = cleanEntryName(
       entryNameToUtf8(std::string(rawName.data(), info.size_filename), static_cast<uint16_t>(info.flag)));
   // Entries without a dot are not unpacked: folders come with their files.
@@ -119,27 +200,43 @@ void extractCurrentEntry(const Source& source, const std::string& folder, std::s
   const std::string relative = withNativeSeparators(name);
   const std::string target = folder + relative;
   if (attributes.directory || relative.back() == pathSeparator()) {
-    if (!platform::makeDirectories(target)) noteFailure(outcome, ExtractFailure::WriteFailed, name);
+    x.writers.waitAll();
+    if (!platform::makeDirectories(target)) noteFailure(x, ExtractFailure::WriteFailed, name);
+    x.fresh.added(target);
     return;
   }
-  // An entry of that name would be its own temporary file.
-  if (temporaryFileIn(target) == target) return;
-  if (!makeParents(target, lastMade)) return noteFailure(outcome, ExtractFailure::WriteFailed, name);
-  // A file that cannot be replaced stays as it is, like a failed creation would leave it.
-  if (platform::pathExists(target) && (platform::isReadOnly(target) || !platform::isRegularFile(target))) return;
+  // An entry of such a name would be a temporary file, its own or a writer's.
+  const std::string fileName = fileNameOf(target);
+  if (isTemporaryName(fileName)) return;
+  const bool plain = plainPath(relative);
+  if (!makeParents(target, plain, x)) return noteFailure(x, ExtractFailure::WriteFailed, name);
+  // From here on the writers may be at work in the target's folder: on other
+  // names, unless this entry must wait for all of them.
+  const bool beside = plain && info.uncompressed_size <= kWrittenBeside;
+  const std::string key = nameKey(target);
+  if (beside)
+    x.writers.waitFor(key);
+  else
+    x.writers.waitAll();
+  // A file that cannot be replaced stays as it is, like a failed creation
+  // would leave it. Nothing is there in a folder made here, unless put there.
+  const bool absent = x.fresh.surelyAbsent(target);
+  x.fresh.added(target);
+  if (!absent && platform::pathExists(target) && (platform::isReadOnly(target) || !platform::isRegularFile(target)))
+    return;
   if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) return;
 
   // Opened once, raw: minizip checks the local header and finds the entry's
   // bytes, which are then read from there.
   if (unzOpenCurrentFile3(f, nullptr, nullptr, 1, nullptr) != UNZ_OK)
-    return noteFailure(outcome, ExtractFailure::DamagedData, name);
+    return noteFailure(x, ExtractFailure::DamagedData, name);
   OpenEntry entry(f);
   const uint64_t at = unzGetCurrentFileZStreamPos64(f);
   if (info.flag & 1) {
     const ExtractFailure check = passwordCheck(source.reader, at, info);
-    if (check != ExtractFailure::None) return noteFailure(outcome, check, name);
+    if (check != ExtractFailure::None) return noteFailure(x, check, name);
   }
-  if (!source.data.begin(at, info)) return noteFailure(outcome, ExtractFailure::DamagedData, name);
+  if (!source.data.begin(at, info)) return noteFailure(x, ExtractFailure::DamagedData, name);
 
   const int64_t dosTime = platform::dosTimeToUnix(static_cast<uint32_t>(info.dosDate));
   platform::FileTimes times{dosTime, dosTime, dosTime};
@@ -153,43 +250,49 @@ void extractCurrentEntry(const Source& source, const std::string& folder, std::s
       if (ut.creation) times.creation = *ut.creation;
     }
   }
+  const platform::FileAttributes a{attributes.readOnly, attributes.hidden, attributes.system, attributes.archive};
 
-  // Written beside the target under a name of its own, so an interrupted or
-  // failed entry never leaves the target half-written. One name per folder,
-  // not the entry's plus a suffix: a name near the file system's 255-character
-  // limit would leave no room for one.
-  const std::string partial = temporaryFileIn(target);
-  ExtractFailure failure = ExtractFailure::None;
-  {
-    auto out = platform::NewFile::createMovable(partial);
-    if (!out) return noteFailure(outcome, ExtractFailure::WriteFailed, name);
+  // Reads the entry piece by piece into `write`: None, WriteFailed, or what
+  // was wrong with the data. A damaged stream can end early and quietly: the
+  // size is checked as well.
+  auto readInto = [&](const std::function<bool(const char*, size_t)>& write) {
     std::vector<char>& piece = source.piece;
     uint64_t written = 0;
     for (;;) {
       int n = source.data.read(piece.data(), static_cast<unsigned>(piece.size()));
-      if (n < 0) failure = ExtractFailure::DamagedData;
-      if (n <= 0) break;
-      if (!out->write(piece.data(), static_cast<size_t>(n))) {
-        failure = ExtractFailure::WriteFailed;
-        break;
-      }
+      if (n < 0) return ExtractFailure::DamagedData;
+      if (n == 0) break;
+      if (!write(piece.data(), static_cast<size_t>(n))) return ExtractFailure::WriteFailed;
       written += static_cast<uint64_t>(n);
     }
-    // A damaged stream can end early and quietly: the size is checked as well.
-    if (failure == ExtractFailure::None && (written != info.uncompressed_size || source.data.crc() != info.crc))
-      failure = ExtractFailure::WrongCheckValue;
-    const platform::FileAttributes a{attributes.readOnly, attributes.hidden, attributes.system, attributes.archive};
-    if (failure == ExtractFailure::None && !(out->setTimesAndAttributes(times, a) && out->closeAndMoveTo(target)))
-      failure = ExtractFailure::WriteFailed;
+    return written != info.uncompressed_size || source.data.crc() != info.crc ? ExtractFailure::WrongCheckValue
+                                                                              : ExtractFailure::None;
+  };
+
+  if (beside) {
+    // Read and checked here; created, written and moved into place by a
+    // writer, in the same steps as below.
+    PendingFile file{x.index, name, target, key, {}, ExtractFailure::None, times, a, {}};
+    file.data.reserve(static_cast<size_t>(info.uncompressed_size));
+    file.dataFailure = readInto([&](const char* data, size_t size) {
+      file.data.insert(file.data.end(), data, data + size);
+      return true;
+    });
+    return x.writers.add(std::move(file));
   }
-  if (failure == ExtractFailure::None) {
-    ++outcome.filesWritten;
-    return;
-  }
-  // The reason is taken before the clean-up can overwrite the system's error.
-  noteFailure(outcome, failure, name);
-  platform::setAttributes(partial, platform::FileAttributes{});
-  platform::removeItem(partial);
+  // Written beside the target under a name of its own, so an interrupted or
+  // failed entry never leaves the target half-written.
+  std::string reason;
+  const ExtractFailure failure = writeEntryFile(
+      folderOf(target) + kTemporaryName, target, times, a,
+      [&](platform::NewFile& out) {
+        return readInto([&](const char* data, size_t size) { return out.write(data, size); });
+      },
+      reason);
+  if (failure == ExtractFailure::None)
+    ++x.filesWritten;
+  else
+    noteFailure(x, failure, name, reason);
 }
 
 }  // namespace
@@ -209,16 +312,26 @@ ExtractOutcome ExtractArchive(const std::string& archivePath, const std::string&
   EntryData data(reader, kArchivePassword);
   std::vector<char> piece(kPiece);
   const Source source{archive.get(), reader, data, piece};
-  std::string lastMade;
+  EntryWriters writers(temporaryNames());
+  Extraction x(writers);
   int rc = global.number_entry > 0 ? unzGoToFirstFile(archive.get()) : UNZ_END_OF_LIST_OF_FILE;
-  ZPOS64_T i = 0;
-  for (; i < global.number_entry && rc == UNZ_OK; ++i) {
-    extractCurrentEntry(source, folder, lastMade, outcome);
+  for (; x.index < global.number_entry && rc == UNZ_OK; ++x.index) {
+    extractCurrentEntry(source, folder, x);
     rc = unzGoToNextFile(archive.get());
   }
+  writers.waitAll();
   // A directory that names more entries than it holds, or one that cannot be read on.
-  if (i < global.number_entry || (rc != UNZ_OK && rc != UNZ_END_OF_LIST_OF_FILE))
-    noteFailure(outcome, ExtractFailure::DamagedData, "");
+  if (x.index < global.number_entry || (rc != UNZ_OK && rc != UNZ_END_OF_LIST_OF_FILE))
+    noteFailure(x, ExtractFailure::DamagedData, "");
+  std::optional<EntryFailure> first = x.failure;
+  const std::optional<EntryFailure> writersFirst = writers.firstFailure();
+  if (writersFirst && (!first || writersFirst->index < first->index)) first = writersFirst;
+  outcome.filesWritten = x.filesWritten + writers.filesWritten();
+  if (first) {
+    outcome.failure = first->failure;
+    outcome.entry = first->entry;
+    outcome.systemReason = first->systemReason;
+  }
   return outcome;
 }
 

@@ -15,6 +15,8 @@ struct SystemError {
   unsigned long code = 0;  // GetLastError() on Windows, errno on POSIX
   std::string reason;      // the system's words for it
 };
+// The last failure of any thread. A thread that writes files beside others
+// takes its own from the file instead (NewFile::error, createMovable's `error`).
 SystemError lastSystemError();
 
 struct DirEntry {
@@ -31,8 +33,8 @@ bool pathExists(const std::string& path);  // file, folder or link
 bool isRegularFile(const std::string& path);
 bool isReadOnly(const std::string& path);
 
-// One level; an existing folder is no failure.
-bool createDirectory(const std::string& path);
+// One level; an existing folder is no failure. *created says which it was.
+bool createDirectory(const std::string& path, bool* created = nullptr);
 
 struct FileAttributes {
   bool readOnly = false, hidden = false, system = false, archive = false;
@@ -49,7 +51,7 @@ class NewFile {
   static std::optional<NewFile> create(const std::string& path);
   // The same, for a file that is then moved into place (closeAndMoveTo):
   // Windows asks for the right to move it when the file is opened.
-  static std::optional<NewFile> createMovable(const std::string& path);
+  static std::optional<NewFile> createMovable(const std::string& path, SystemError* error = nullptr);
   NewFile(NewFile&&) noexcept;
   NewFile& operator=(NewFile&&) = delete;
   ~NewFile();
@@ -61,11 +63,15 @@ class NewFile {
   // Closes the file and moves it over `to` in the same folder (replacing a
   // file there), at once for a reader. Windows moves it through the open file.
   bool closeAndMoveTo(const std::string& to);
+  // Why this file's last failing call failed.
+  SystemError error() const;
 
  private:
   NewFile(intptr_t handle, const std::string& path) : handle_(handle), path_(path) {}
+  bool failed();
   intptr_t handle_;
   std::string path_;
+  unsigned long error_ = 0;
 };
 
 // A file opened for reading, shared with other readers (Windows: not with

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -17,14 +18,17 @@ namespace {
 
 // The code alone, in plain module storage: thread-local storage with a
 // destructor keeps an add-in's module from ever being unloaded, and any
-// thread-local storage of an unloaded module trips LeakSanitizer. The layer
-// is used from one thread (the host's user-interface thread, the tools' main).
-int lastErrorCode = 0;
+// thread-local storage of an unloaded module trips LeakSanitizer. Atomic, as
+// the unpacking's writers fail on threads of their own (they read their
+// reasons from their files).
+std::atomic<int> lastErrorCode{0};
 
 bool fail() {
-  lastErrorCode = errno;
+  lastErrorCode.store(errno, std::memory_order_relaxed);
   return false;
 }
+
+SystemError systemError(int code) { return SystemError{static_cast<unsigned long>(code), std::strerror(code)}; }
 
 struct FdTraits {
   using Handle = int;
@@ -42,9 +46,7 @@ using Dir = Unique<DirTraits>;
 
 }  // namespace
 
-SystemError lastSystemError() {
-  return SystemError{static_cast<unsigned long>(lastErrorCode), std::strerror(lastErrorCode)};
-}
+SystemError lastSystemError() { return systemError(lastErrorCode.load(std::memory_order_relaxed)); }
 
 std::optional<std::vector<DirEntry>> listDirectory(const std::string& folder) {
   Dir dir(opendir(folder.c_str()));
@@ -87,8 +89,12 @@ bool isReadOnly(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);
 }
 
-bool createDirectory(const std::string& path) {
-  if (mkdir(path.c_str(), 0777) == 0) return true;
+bool createDirectory(const std::string& path, bool* created) {
+  if (created) *created = false;
+  if (mkdir(path.c_str(), 0777) == 0) {
+    if (created) *created = true;
+    return true;
+  }
   struct stat st {};
   if (errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
   return fail();
@@ -103,9 +109,26 @@ std::optional<NewFile> NewFile::create(const std::string& path) {
   return NewFile(fd, path);
 }
 
-std::optional<NewFile> NewFile::createMovable(const std::string& path) { return create(path); }
+std::optional<NewFile> NewFile::createMovable(const std::string& path, SystemError* error) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (error) *error = systemError(errno);
+    fail();
+    return std::nullopt;
+  }
+  return NewFile(fd, path);
+}
 
-NewFile::NewFile(NewFile&& o) noexcept : handle_(o.handle_), path_(std::move(o.path_)) { o.handle_ = -1; }
+bool NewFile::failed() {
+  error_ = static_cast<unsigned long>(errno);
+  return fail();
+}
+
+SystemError NewFile::error() const { return systemError(static_cast<int>(error_)); }
+
+NewFile::NewFile(NewFile&& o) noexcept : handle_(o.handle_), path_(std::move(o.path_)), error_(o.error_) {
+  o.handle_ = -1;
+}
 
 NewFile::~NewFile() { close(); }
 
@@ -115,7 +138,7 @@ bool NewFile::write(const void* data, size_t size) {
     ssize_t n = ::write(static_cast<int>(handle_), p, size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail();
+      return failed();
     }
     p += n;
     size -= static_cast<size_t>(n);
@@ -125,26 +148,26 @@ bool NewFile::write(const void* data, size_t size) {
 
 bool NewFile::setTimes(const FileTimes& times) {
   struct timespec ts[2] = {{static_cast<time_t>(times.access), 0}, {static_cast<time_t>(times.write), 0}};
-  return futimens(static_cast<int>(handle_), ts) == 0 || fail();
+  return futimens(static_cast<int>(handle_), ts) == 0 || failed();
 }
 
 bool NewFile::setTimesAndAttributes(const FileTimes& times, const FileAttributes& attributes) {
   struct stat st {};
   if (!setTimes(times)) return false;
-  if (fstat(static_cast<int>(handle_), &st) != 0) return fail();
+  if (fstat(static_cast<int>(handle_), &st) != 0) return failed();
   const mode_t mode = attributes.readOnly ? (st.st_mode & 07777 & ~mode_t(0222)) : ((st.st_mode & 07777) | S_IWUSR);
-  return fchmod(static_cast<int>(handle_), mode) == 0 || fail();
+  return fchmod(static_cast<int>(handle_), mode) == 0 || failed();
 }
 
 bool NewFile::close() {
   if (handle_ < 0) return true;
   int fd = static_cast<int>(handle_);
   handle_ = -1;
-  return ::close(fd) == 0 || fail();
+  return ::close(fd) == 0 || failed();
 }
 
 bool NewFile::closeAndMoveTo(const std::string& to) {
-  return close() && (rename(path_.c_str(), to.c_str()) == 0 || fail());
+  return close() && (rename(path_.c_str(), to.c_str()) == 0 || failed());
 }
 
 std::optional<InputFile> InputFile::open(const std::string& path) {

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "fs.h"
@@ -12,12 +13,13 @@ namespace {
 
 // The code alone, in plain module storage: thread-local storage with a
 // destructor keeps an add-in's module from ever being unloaded, and any
-// thread-local storage of an unloaded module trips LeakSanitizer. The layer
-// is used from one thread (the host's user-interface thread, the tools' main).
-DWORD lastErrorCode = 0;
+// thread-local storage of an unloaded module trips LeakSanitizer. Atomic, as
+// the unpacking's writers fail on threads of their own (they read their
+// reasons from their files).
+std::atomic<DWORD> lastErrorCode{0};
 
 bool fail() {
-  lastErrorCode = GetLastError();
+  lastErrorCode.store(GetLastError(), std::memory_order_relaxed);
   return false;
 }
 
@@ -56,7 +58,10 @@ DWORD attributeBits(const FileAttributes& attributes) {
 
 }  // namespace
 
-SystemError lastSystemError() { return SystemError{lastErrorCode, systemMessage(lastErrorCode)}; }
+SystemError lastSystemError() {
+  const DWORD code = lastErrorCode.load(std::memory_order_relaxed);
+  return SystemError{code, systemMessage(code)};
+}
 
 std::optional<std::vector<DirEntry>> listDirectory(const std::string& folder) {
   WIN32_FIND_DATAW data;
@@ -92,8 +97,12 @@ bool isReadOnly(const std::string& path) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
 }
 
-bool createDirectory(const std::string& path) {
-  if (CreateDirectoryW(widen(path).c_str(), nullptr)) return true;
+bool createDirectory(const std::string& path, bool* created) {
+  if (created) *created = false;
+  if (CreateDirectoryW(widen(path).c_str(), nullptr)) {
+    if (created) *created = true;
+    return true;
+  }
   if (GetLastError() == ERROR_ALREADY_EXISTS && (attributesOf(path) & FILE_ATTRIBUTE_DIRECTORY)) return true;
   return fail();
 }
@@ -107,17 +116,26 @@ std::optional<NewFile> NewFile::create(const std::string& path) {
   return NewFile(reinterpret_cast<intptr_t>(h), path);
 }
 
-std::optional<NewFile> NewFile::createMovable(const std::string& path) {
+std::optional<NewFile> NewFile::createMovable(const std::string& path, SystemError* error) {
   HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                          nullptr);
   if (h == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    if (error) *error = SystemError{code, systemMessage(code)};
     fail();
     return std::nullopt;
   }
   return NewFile(reinterpret_cast<intptr_t>(h), path);
 }
 
-NewFile::NewFile(NewFile&& o) noexcept : handle_(o.handle_), path_(std::move(o.path_)) {
+bool NewFile::failed() {
+  error_ = GetLastError();
+  return fail();
+}
+
+SystemError NewFile::error() const { return SystemError{error_, systemMessage(static_cast<DWORD>(error_))}; }
+
+NewFile::NewFile(NewFile&& o) noexcept : handle_(o.handle_), path_(std::move(o.path_)), error_(o.error_) {
   o.handle_ = reinterpret_cast<intptr_t>(INVALID_HANDLE_VALUE);
 }
 
@@ -127,7 +145,7 @@ bool NewFile::write(const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
     DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size), written = 0;
-    if (!WriteFile(reinterpret_cast<HANDLE>(handle_), p, chunk, &written, nullptr)) return fail();
+    if (!WriteFile(reinterpret_cast<HANDLE>(handle_), p, chunk, &written, nullptr)) return failed();
     p += written;
     size -= written;
   }
@@ -136,7 +154,7 @@ bool NewFile::write(const void* data, size_t size) {
 
 bool NewFile::setTimes(const FileTimes& times) {
   FILETIME c = toFileTime(times.creation), a = toFileTime(times.access), w = toFileTime(times.write);
-  return SetFileTime(reinterpret_cast<HANDLE>(handle_), &c, &a, &w) || fail();
+  return SetFileTime(reinterpret_cast<HANDLE>(handle_), &c, &a, &w) || failed();
 }
 
 bool NewFile::setTimesAndAttributes(const FileTimes& times, const FileAttributes& attributes) {
@@ -150,14 +168,14 @@ bool NewFile::setTimesAndAttributes(const FileTimes& times, const FileAttributes
   info.LastAccessTime = at(times.access);
   info.LastWriteTime = at(times.write);
   info.FileAttributes = attributeBits(attributes);
-  return SetFileInformationByHandle(reinterpret_cast<HANDLE>(handle_), FileBasicInfo, &info, sizeof info) || fail();
+  return SetFileInformationByHandle(reinterpret_cast<HANDLE>(handle_), FileBasicInfo, &info, sizeof info) || failed();
 }
 
 bool NewFile::close() {
   HANDLE h = reinterpret_cast<HANDLE>(handle_);
   if (h == INVALID_HANDLE_VALUE) return true;
   handle_ = reinterpret_cast<intptr_t>(INVALID_HANDLE_VALUE);
-  return CloseHandle(h) || fail();
+  return CloseHandle(h) || failed();
 }
 
 // Through the open file: MoveFileExW would look both names up and open the
@@ -172,7 +190,7 @@ bool NewFile::closeAndMoveTo(const std::string& to) {
   std::memcpy(info->FileName, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
   if (!SetFileInformationByHandle(reinterpret_cast<HANDLE>(handle_), FileRenameInfo, info,
                                   static_cast<DWORD>(buffer.size())))
-    return fail();
+    return failed();
   return close();
 }
 
@@ -243,8 +261,16 @@ bool replaceFile(const std::string& from, const std::string& to) {
 }
 
 // Here rather than beside isDirectory: a failure records the system's reason.
+// The folders that exist are found from the end: each call on a path costs
+// Windows a walk of all its parts, and mostly only the last is missing.
 bool makeDirectories(const std::string& path) {
-  for (size_t pos = 1; pos <= path.size(); ++pos) {
+  size_t existing = path.size();
+  while (existing > 0 && !isDirectory(path.substr(0, existing))) {
+    const size_t cut = path.find_last_of("/\\", existing - 1);
+    existing = cut == std::string::npos ? 0 : cut;
+  }
+  if (existing == path.size()) return true;
+  for (size_t pos = existing + 1; pos <= path.size(); ++pos) {
     if (pos != path.size() && path[pos] != '/' && path[pos] != '\\') continue;
     std::string part = path.substr(0, pos);
     if (part.size() == 2 && part[1] == ':') continue;  // a drive

@@ -1,0 +1,184 @@
+#include "entry_writers.h"
+
+#include <algorithm>
+#include <exception>
+#include <system_error>
+
+namespace vrelok {
+namespace {
+
+// The data waiting to be written at most (more only for a single file):
+// memory stays flat whatever the archive.
+const size_t kQueuedBytes = 2 * 1024 * 1024;
+const size_t kQueuedFiles = 64;
+
+std::string folderOf(const std::string& path) {
+  const size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+}  // namespace
+
+ExtractFailure writeEntryFile(const std::string& partial, const std::string& target, const platform::FileTimes& times,
+                              const platform::FileAttributes& attributes,
+                              const std::function<ExtractFailure(platform::NewFile&)>& fill,
+                              std::string& systemReason) {
+  ExtractFailure failure = ExtractFailure::None;
+  {
+    platform::SystemError error;
+    auto out = platform::NewFile::createMovable(partial, &error);
+    if (!out) {
+      systemReason = error.reason;
+      return ExtractFailure::WriteFailed;
+    }
+    failure = fill(*out);
+    if (failure == ExtractFailure::None && !(out->setTimesAndAttributes(times, attributes) && out->closeAndMoveTo(target)))
+      failure = ExtractFailure::WriteFailed;
+    // Taken before the clean-up can overwrite the system's error.
+    if (failure == ExtractFailure::WriteFailed) systemReason = out->error().reason;
+  }
+  if (failure != ExtractFailure::None) {
+    platform::setAttributes(partial, platform::FileAttributes{});
+    platform::removeItem(partial);
+  }
+  return failure;
+}
+
+EntryWriters::EntryWriters(std::vector<std::string> partialNames)
+    : partialNames_(std::move(partialNames)), nameInUse_(partialNames_.size(), false) {
+  try {
+    for (size_t i = 0; i < partialNames_.size(); ++i) threads_.emplace_back([this] { work(); });
+  } catch (const std::system_error&) {
+    // Fewer threads, or none: add() then writes on the caller's.
+  }
+}
+
+EntryWriters::~EntryWriters() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ending_ = true;
+  }
+  work_.notify_all();
+  for (auto& t : threads_) t.join();
+}
+
+template <class Ready>
+void EntryWriters::waitUntil(std::unique_lock<std::mutex>& lock, Ready ready) {
+  while (!ready()) {
+    callerWaits_ = true;
+    done_.wait(lock);
+    callerWaits_ = false;
+  }
+}
+
+void EntryWriters::add(PendingFile file) {
+  if (threads_.empty()) {
+    file.partial = folderOf(file.target) + partialNames_.at(0);
+    const EntryFailure result = write(file);
+    std::lock_guard<std::mutex> lock(mutex_);
+    note(result);
+    return;
+  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  const size_t names = std::min(partialNames_.size(), threads_.size());
+  auto freeName = [&] {
+    return static_cast<size_t>(std::find(nameInUse_.begin(), nameInUse_.begin() + static_cast<std::ptrdiff_t>(names),
+                                         false) -
+                               nameInUse_.begin());
+  };
+  waitUntil(lock, [&] {
+    return freeName() < names &&
+           (queue_.empty() || (queuedBytes_ + file.data.size() <= kQueuedBytes && queue_.size() < kQueuedFiles));
+  });
+  const size_t name = freeName();
+  nameInUse_[name] = true;
+  file.partial = folderOf(file.target) + partialNames_[name];
+  queuedBytes_ += file.data.size();
+  busyKeys_.push_back(file.key);
+  busyNames_.push_back(name);
+  queue_.push_back(std::move(file));
+  lock.unlock();
+  work_.notify_one();
+}
+
+void EntryWriters::waitFor(const std::string& key) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  waitUntil(lock, [&] { return std::find(busyKeys_.begin(), busyKeys_.end(), key) == busyKeys_.end(); });
+}
+
+void EntryWriters::waitAll() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  waitUntil(lock, [&] { return queue_.empty() && writing_ == 0; });
+}
+
+bool EntryWriters::busyNear(const std::string& folder, char separator) {
+  auto startsWith = [separator](const std::string& longer, const std::string& shorter) {
+    return longer.compare(0, shorter.size(), shorter) == 0 &&
+           (longer.size() == shorter.size() || longer[shorter.size()] == separator);
+  };
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const std::string& key : busyKeys_) {
+    if (startsWith(folder, key)) return true;
+    if (startsWith(key, folder) && key.find(separator, folder.size() + 1) == std::string::npos) return true;
+  }
+  return false;
+}
+
+size_t EntryWriters::filesWritten() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return written_;
+}
+
+std::optional<EntryFailure> EntryWriters::firstFailure() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return failure_;
+}
+
+void EntryWriters::work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    while (queue_.empty() && !ending_) work_.wait(lock);
+    if (queue_.empty()) return;  // ending, and nothing left to write
+    PendingFile file = std::move(queue_.front());
+    queue_.pop_front();
+    queuedBytes_ -= file.data.size();
+    ++writing_;
+    lock.unlock();
+    const EntryFailure result = write(file);
+    lock.lock();
+    --writing_;
+    note(result);
+    size_t at = 0;
+    while (busyKeys_[at] != file.key || folderOf(file.target) + partialNames_[busyNames_[at]] != file.partial) ++at;
+    nameInUse_[busyNames_[at]] = false;
+    busyKeys_.erase(busyKeys_.begin() + static_cast<std::ptrdiff_t>(at));
+    busyNames_.erase(busyNames_.begin() + static_cast<std::ptrdiff_t>(at));
+    if (callerWaits_) done_.notify_one();
+  }
+}
+
+void EntryWriters::note(const EntryFailure& result) {
+  if (result.failure == ExtractFailure::None)
+    ++written_;
+  else if (!failure_ || result.index < failure_->index)
+    failure_ = result;
+}
+
+EntryFailure EntryWriters::write(PendingFile& file) {
+  EntryFailure result{file.index, ExtractFailure::None, file.entry, {}};
+  try {
+    result.failure = writeEntryFile(
+        file.partial, file.target, file.times, file.attributes,
+        [&](platform::NewFile& out) {
+          if (!file.data.empty() && !out.write(file.data.data(), file.data.size())) return ExtractFailure::WriteFailed;
+          return file.dataFailure;
+        },
+        result.systemReason);
+  } catch (const std::exception& e) {  // out of memory for a path: the file is not written
+    result.failure = ExtractFailure::WriteFailed;
+    result.systemReason = e.what();
+  }
+  return result;
+}
+
+}  // namespace vrelok

@@ -1,0 +1,104 @@
+#pragma once
+// Small entries of one folder, read and checked already, are written on a few
+// threads at once: under Windows a file's creation, move and close wait on
+// the system far longer than they use the processor. What the unpacking
+// promises is kept per file (the temporary file, the move once it is whole);
+// the caller keeps the order wherever it matters (see extract_archive.cpp).
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "extract_archive.h"
+#include "fs.h"
+
+namespace vrelok {
+
+// One failure, with the entry's place in the archive: the earliest is the
+// one the caller hears of.
+struct EntryFailure {
+  size_t index = 0;
+  ExtractFailure failure = ExtractFailure::None;
+  std::string entry;
+  std::string systemReason;
+};
+
+// Writes a file under `partial` beside `target` and moves it over the target
+// once it is whole. `fill` writes the data and says how that ended (None,
+// WriteFailed, or what was wrong with the data after what it wrote). On any
+// failure the target stays as it was and the partial file is gone; a
+// WriteFailed's reason is set from the file.
+ExtractFailure writeEntryFile(const std::string& partial, const std::string& target, const platform::FileTimes& times,
+                              const platform::FileAttributes& attributes,
+                              const std::function<ExtractFailure(platform::NewFile&)>& fill,
+                              std::string& systemReason);
+
+// An entry ready to be written: its data read and checked.
+struct PendingFile {
+  size_t index = 0;
+  std::string entry;   // the cleaned name, for a failure
+  std::string target;  // the file's path
+  std::string key;     // files with equal keys are never written at the same time
+  std::vector<char> data;
+  ExtractFailure dataFailure = ExtractFailure::None;  // what was wrong with the data after `data`
+  platform::FileTimes times;
+  platform::FileAttributes attributes;
+  std::string partial;  // set by EntryWriters::add
+};
+
+class EntryWriters {
+ public:
+  // One thread for each temporary file name, the names of files in the
+  // targets' folder. A file queued while no other is gets the first name.
+  explicit EntryWriters(std::vector<std::string> partialNames);
+  ~EntryWriters();  // writes what is queued, then ends the threads
+  EntryWriters(const EntryWriters&) = delete;
+  EntryWriters& operator=(const EntryWriters&) = delete;
+
+  // Queues a file; waits for a free temporary name and while the queued data
+  // is at its limit. Without threads (none could be started) the file is
+  // written at once.
+  void add(PendingFile file);
+  // Returns once no file with this key is queued or being written.
+  void waitFor(const std::string& key);
+  // Whether a file queued or being written is in `folder` itself or on the
+  // way to it: its key is the folder's, or the folder continues its key, or
+  // its key is the folder's followed by the separator and a name.
+  bool busyNear(const std::string& folder, char separator);
+  // Returns once every queued file is written.
+  void waitAll();
+
+  size_t filesWritten();
+  std::optional<EntryFailure> firstFailure();
+
+ private:
+  void work();
+  // Writes the file: its failure, or None.
+  EntryFailure write(PendingFile& file);
+  void note(const EntryFailure& result);  // with mutex_ held
+  template <class Ready>
+  void waitUntil(std::unique_lock<std::mutex>& lock, Ready ready);
+
+  std::vector<std::string> partialNames_;
+  std::vector<bool> nameInUse_;
+  std::mutex mutex_;
+  std::condition_variable work_;  // for the threads: a file is queued, or the end
+  std::condition_variable done_;  // for the caller: a file is written
+  bool callerWaits_ = false;      // a notification costs a system call under Windows
+  std::deque<PendingFile> queue_;
+  std::vector<std::string> busyKeys_;  // queued or being written
+  std::vector<size_t> busyNames_;     // their temporary names' indexes, in the same order
+  size_t queuedBytes_ = 0;
+  size_t writing_ = 0;
+  bool ending_ = false;
+  size_t written_ = 0;
+  std::optional<EntryFailure> failure_;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace vrelok
