@@ -44,10 +44,10 @@ ExtractFailure writeEntryFile(const std::string& partial, const std::string& tar
   return failure;
 }
 
-EntryWriters::EntryWriters(std::vector<std::string> partialNames)
+EntryWriters::EntryWriters(size_t threads, std::vector<std::string> partialNames)
     : partialNames_(std::move(partialNames)), nameInUse_(partialNames_.size(), false) {
   try {
-    for (size_t i = 0; i < partialNames_.size(); ++i) threads_.emplace_back([this] { work(); });
+    for (size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
   } catch (const std::system_error&) {
     // Fewer threads, or none: add() then writes on the caller's.
   }
@@ -62,13 +62,14 @@ EntryWriters::~EntryWriters() {
   for (auto& t : threads_) t.join();
 }
 
-template <class Ready>
-void EntryWriters::waitUntil(std::unique_lock<std::mutex>& lock, Ready ready) {
-  while (!ready()) {
-    callerWaits_ = true;
-    done_.wait(lock);
-    callerWaits_ = false;
-  }
+// The caller waits for a condition the writers check as they finish a file:
+// each wake-up costs a system call or two under Windows, so it is woken only
+// once the condition holds.
+void EntryWriters::waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready) {
+  if (ready()) return;
+  callerReady_ = &ready;
+  while (!ready()) done_.wait(lock);
+  callerReady_ = nullptr;
 }
 
 void EntryWriters::add(PendingFile file) {
@@ -80,16 +81,20 @@ void EntryWriters::add(PendingFile file) {
     return;
   }
   std::unique_lock<std::mutex> lock(mutex_);
-  const size_t names = std::min(partialNames_.size(), threads_.size());
   auto freeName = [&] {
-    return static_cast<size_t>(std::find(nameInUse_.begin(), nameInUse_.begin() + static_cast<std::ptrdiff_t>(names),
-                                         false) -
-                               nameInUse_.begin());
+    return static_cast<size_t>(std::find(nameInUse_.begin(), nameInUse_.end(), false) - nameInUse_.begin());
   };
-  waitUntil(lock, [&] {
-    return freeName() < names &&
-           (queue_.empty() || (queuedBytes_ + file.data.size() <= kQueuedBytes && queue_.size() < kQueuedFiles));
-  });
+  auto roomFor = [&](size_t bytes) {
+    return queue_.empty() || (queuedBytes_ + bytes <= kQueuedBytes && queue_.size() < kQueuedFiles);
+  };
+  if (freeName() == nameInUse_.size() || !roomFor(file.data.size())) {
+    // Then until half the names are free again, not woken for each file.
+    const size_t bytes = file.data.size();
+    waitUntil(lock, [&] {
+      const size_t inUse = static_cast<size_t>(std::count(nameInUse_.begin(), nameInUse_.end(), true));
+      return 2 * inUse <= nameInUse_.size() && roomFor(bytes);
+    });
+  }
   const size_t name = freeName();
   nameInUse_[name] = true;
   file.partial = folderOf(file.target) + partialNames_[name];
@@ -97,8 +102,9 @@ void EntryWriters::add(PendingFile file) {
   busyKeys_.push_back(file.key);
   busyNames_.push_back(name);
   queue_.push_back(std::move(file));
+  const bool wake = idle_ > 0;
   lock.unlock();
-  work_.notify_one();
+  if (wake) work_.notify_one();
 }
 
 void EntryWriters::waitFor(const std::string& key) {
@@ -137,7 +143,11 @@ std::optional<EntryFailure> EntryWriters::firstFailure() {
 void EntryWriters::work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    while (queue_.empty() && !ending_) work_.wait(lock);
+    while (queue_.empty() && !ending_) {
+      ++idle_;
+      work_.wait(lock);
+      --idle_;
+    }
     if (queue_.empty()) return;  // ending, and nothing left to write
     PendingFile file = std::move(queue_.front());
     queue_.pop_front();
@@ -153,7 +163,7 @@ void EntryWriters::work() {
     nameInUse_[busyNames_[at]] = false;
     busyKeys_.erase(busyKeys_.begin() + static_cast<std::ptrdiff_t>(at));
     busyNames_.erase(busyNames_.begin() + static_cast<std::ptrdiff_t>(at));
-    if (callerWaits_) done_.notify_one();
+    if (callerReady_ && (*callerReady_)()) done_.notify_one();
   }
 }
 

@@ -53,9 +53,10 @@ struct PendingFile {
 
 class EntryWriters {
  public:
-  // One thread for each temporary file name, the names of files in the
-  // targets' folder. A file queued while no other is gets the first name.
-  explicit EntryWriters(std::vector<std::string> partialNames);
+  // `threads` threads, and the names of the temporary files in the targets'
+  // folders: as many files are queued or written at once. A file queued
+  // while no other is gets the first name.
+  EntryWriters(size_t threads, std::vector<std::string> partialNames);
   ~EntryWriters();  // writes what is queued, then ends the threads
   EntryWriters(const EntryWriters&) = delete;
   EntryWriters& operator=(const EntryWriters&) = delete;
@@ -81,15 +82,15 @@ class EntryWriters {
   // Writes the file: its failure, or None.
   EntryFailure write(PendingFile& file);
   void note(const EntryFailure& result);  // with mutex_ held
-  template <class Ready>
-  void waitUntil(std::unique_lock<std::mutex>& lock, Ready ready);
+  void waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready);
 
   std::vector<std::string> partialNames_;
   std::vector<bool> nameInUse_;
   std::mutex mutex_;
   std::condition_variable work_;  // for the threads: a file is queued, or the end
-  std::condition_variable done_;  // for the caller: a file is written
-  bool callerWaits_ = false;      // a notification costs a system call under Windows
+  std::condition_variable done_;  // for the caller: what it waits for holds
+  const std::function<bool()>* callerReady_ = nullptr;  // what it waits for
+  size_t idle_ = 0;                                     // threads waiting for work
   std::deque<PendingFile> queue_;
   std::vector<std::string> busyKeys_;  // queued or being written
   std::vector<size_t> busyNames_;     // their temporary names' indexes, in the same order

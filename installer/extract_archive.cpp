@@ -101,11 +101,12 @@ std::string withNativeSeparators(std::string name) {
 // suffix: a name near the file system's 255-character limit would leave no
 // room for one. The first is the one used while no writer works.
 const char kTemporaryName[] = ".vrelok-part";
-const size_t kWriters = 8;
+const size_t kWriters = 4;
+const size_t kFilesAtOnce = 8;  // queued or being written
 
 std::vector<std::string> temporaryNames() {
   std::vector<std::string> names{kTemporaryName};
-  for (size_t i = 2; i <= kWriters; ++i) names.push_back("." + std::to_string(i) + kTemporaryName);
+  for (size_t i = 2; i <= kFilesAtOnce; ++i) names.push_back("." + std::to_string(i) + kTemporaryName);
   return names;
 }
 
@@ -152,8 +153,10 @@ bool makeParents(const std::string& target, bool plain, Extraction& x) {
         x.fresh.added(parent);
       } else {
         // An interrupted unpacking may have left its temporary files here.
-        for (const std::string& name : temporaryNames())
-          platform::removeItem(parent + pathSeparator() + name, platform::ReadOnly::Delete);
+        if (auto items = platform::listDirectory(parent))
+          for (const platform::DirEntry& item : *items)
+            if (item.isFile && isTemporaryName(item.name))
+              platform::removeItem(parent + pathSeparator() + item.name, platform::ReadOnly::Delete);
       }
     } else {
       // Its own folder is missing too, or worse. Tried alone after a
@@ -312,7 +315,7 @@ ExtractOutcome ExtractArchive(const std::string& archivePath, const std::string&
   EntryData data(reader, kArchivePassword);
   std::vector<char> piece(kPiece);
   const Source source{archive.get(), reader, data, piece};
-  EntryWriters writers(temporaryNames());
+  EntryWriters writers(kWriters, temporaryNames());
   Extraction x(writers);
   int rc = global.number_entry > 0 ? unzGoToFirstFile(archive.get()) : UNZ_END_OF_LIST_OF_FILE;
   for (; x.index < global.number_entry && rc == UNZ_OK; ++x.index) {
