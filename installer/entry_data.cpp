@@ -6,9 +6,7 @@
 namespace vrelok {
 namespace {
 
-// minizip's read buffer: the pieces in which it takes the archive's bytes
-// and gives them to inflate.
-const unsigned kPiece = 16384;
+const unsigned kPiece = kEntryPiece;
 
 const uint64_t kEncryptionHeader = 12;
 
@@ -23,20 +21,18 @@ uint32_t get32(const unsigned char* p) { return get16(p) | (get16(p + 2) << 16);
 EntryData::EntryData(ArchiveReader& reader, const std::string& password)
     : reader_(reader), passwordKeys_(cipherKeys(password)) {}
 
-EntryData::~EntryData() {
+EntryStream::~EntryStream() {
   if (inflating_) inflateEnd(&stream_);
 }
 
-bool EntryData::begin(uint64_t at, const unz_file_info64& info) {
-  method_ = static_cast<int>(info.compression_method);
-  encrypted_ = info.flag & 1;
-  restCompressed_ = info.compressed_size;
-  restUncompressed_ = info.uncompressed_size;
+bool EntryStream::begin(int method, uint64_t compressedSize, uint64_t uncompressedSize) {
+  method_ = method;
+  restCompressed_ = compressedSize;
+  restUncompressed_ = uncompressedSize;
   crc_ = crc32(0L, Z_NULL, 0);
-  plain_ = nullptr;
   stream_.avail_in = 0;
   if (method_ == Z_DEFLATED) {
-    // One inflate state for the whole archive, as good as new for each entry.
+    // One inflate state for many entries, as good as new for each.
     if (!inflating_) {
       if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK) return false;
       inflating_ = true;
@@ -44,6 +40,15 @@ bool EntryData::begin(uint64_t at, const unz_file_info64& info) {
       return false;
     }
   }
+  return true;
+}
+
+bool EntryData::begin(uint64_t at, const unz_file_info64& info) {
+  encrypted_ = info.flag & 1;
+  compressed_ = info.compressed_size;
+  plain_ = nullptr;
+  if (!stream_.begin(static_cast<int>(info.compression_method), info.compressed_size, info.uncompressed_size))
+    return false;
   if (!encrypted_) {
     position_ = at;
     return true;
@@ -150,9 +155,20 @@ const unsigned char* EntryData::nextPiece(unsigned size) {
   return piece_.data();
 }
 
+bool EntryData::readCompressed(std::vector<unsigned char>& out) {
+  for (uint64_t rest = compressed_; rest > 0;) {
+    const unsigned n = static_cast<unsigned>(std::min<uint64_t>(kPiece, rest));
+    const unsigned char* piece = nextPiece(n);
+    if (!piece) return false;
+    out.insert(out.end(), piece, piece + n);
+    rest -= n;
+  }
+  return true;
+}
+
 // minizip's reading, step for step: the same pieces in, the same limits out,
 // the same answers to what inflate says.
-int EntryData::read(void* out, unsigned size) {
+int EntryStream::read(void* out, unsigned size, PieceSource& source) {
   if (size == 0) return 0;
   z_stream& z = stream_;
   z.next_out = static_cast<Bytef*>(out);
@@ -163,7 +179,7 @@ int EntryData::read(void* out, unsigned size) {
   while (z.avail_out > 0) {
     if (z.avail_in == 0 && restCompressed_ > 0) {
       const unsigned n = static_cast<unsigned>(std::min<uint64_t>(kPiece, restCompressed_));
-      const unsigned char* piece = nextPiece(n);
+      const unsigned char* piece = source.nextPiece(n);
       if (!piece) return Z_ERRNO;
       restCompressed_ -= n;
       z.next_in = const_cast<Bytef*>(piece);

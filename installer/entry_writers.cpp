@@ -12,6 +12,26 @@ namespace {
 const size_t kQueuedBytes = 2 * 1024 * 1024;
 const size_t kQueuedFiles = 64;
 
+// A file's data from its compressed bytes taken whole.
+class Inflated : private PieceSource {
+ public:
+  Inflated(EntryStream& stream, const PendingFile& file) : stream_(stream), file_(file) {}
+  int read(void* out, unsigned size) { return stream_.read(out, size, *this); }
+  uLong crc() const { return stream_.crc(); }
+
+ private:
+  const unsigned char* nextPiece(unsigned size) override {
+    if (file_.compressed.size() - at_ < size) return nullptr;
+    const unsigned char* p = file_.compressed.data() + at_;
+    at_ += size;
+    return p;
+  }
+
+  EntryStream& stream_;
+  const PendingFile& file_;
+  size_t at_ = 0;
+};
+
 std::string folderOf(const std::string& path) {
   const size_t cut = path.find_last_of("/\\");
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
@@ -75,7 +95,9 @@ void EntryWriters::waitUntil(std::unique_lock<std::mutex>& lock, const std::func
 void EntryWriters::add(PendingFile file) {
   if (threads_.empty()) {
     file.partial = folderOf(file.target) + partialNames_.at(0);
-    const EntryFailure result = write(file);
+    EntryStream stream;
+    std::vector<char> piece(kEntryPiece);
+    const EntryFailure result = write(file, stream, piece);
     std::lock_guard<std::mutex> lock(mutex_);
     note(result);
     return;
@@ -87,9 +109,9 @@ void EntryWriters::add(PendingFile file) {
   auto roomFor = [&](size_t bytes) {
     return queue_.empty() || (queuedBytes_ + bytes <= kQueuedBytes && queue_.size() < kQueuedFiles);
   };
-  if (freeName() == nameInUse_.size() || !roomFor(file.data.size())) {
+  if (freeName() == nameInUse_.size() || !roomFor(file.compressed.size())) {
     // Then until half the names are free again, not woken for each file.
-    const size_t bytes = file.data.size();
+    const size_t bytes = file.compressed.size();
     waitUntil(lock, [&] {
       const size_t inUse = static_cast<size_t>(std::count(nameInUse_.begin(), nameInUse_.end(), true));
       return 2 * inUse <= nameInUse_.size() && roomFor(bytes);
@@ -98,7 +120,7 @@ void EntryWriters::add(PendingFile file) {
   const size_t name = freeName();
   nameInUse_[name] = true;
   file.partial = folderOf(file.target) + partialNames_[name];
-  queuedBytes_ += file.data.size();
+  queuedBytes_ += file.compressed.size();
   busyKeys_.push_back(file.key);
   busyNames_.push_back(name);
   queue_.push_back(std::move(file));
@@ -141,6 +163,8 @@ std::optional<EntryFailure> EntryWriters::firstFailure() {
 }
 
 void EntryWriters::work() {
+  EntryStream stream;  // inflate's state, reused file after file
+  std::vector<char> piece(kEntryPiece);
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     while (queue_.empty() && !ending_) {
@@ -151,10 +175,10 @@ void EntryWriters::work() {
     if (queue_.empty()) return;  // ending, and nothing left to write
     PendingFile file = std::move(queue_.front());
     queue_.pop_front();
-    queuedBytes_ -= file.data.size();
+    queuedBytes_ -= file.compressed.size();
     ++writing_;
     lock.unlock();
-    const EntryFailure result = write(file);
+    const EntryFailure result = write(file, stream, piece);
     lock.lock();
     --writing_;
     note(result);
@@ -174,14 +198,15 @@ void EntryWriters::note(const EntryFailure& result) {
     failure_ = result;
 }
 
-EntryFailure EntryWriters::write(PendingFile& file) {
+EntryFailure EntryWriters::write(PendingFile& file, EntryStream& stream, std::vector<char>& piece) {
   EntryFailure result{file.index, ExtractFailure::None, file.entry, {}};
   try {
     result.failure = writeEntryFile(
         file.partial, file.target, file.times, file.attributes,
         [&](platform::NewFile& out) {
-          if (!file.data.empty() && !out.write(file.data.data(), file.data.size())) return ExtractFailure::WriteFailed;
-          return file.dataFailure;
+          if (!stream.begin(file.method, file.compressedSize, file.size)) return ExtractFailure::DamagedData;
+          Inflated data(stream, file);
+          return writeEntryData(data, piece, out, file.size, file.crc);
         },
         result.systemReason);
   } catch (const std::exception& e) {  // out of memory for a path: the file is not written

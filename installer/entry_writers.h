@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "entry_data.h"
 #include "extract_archive.h"
 #include "fs.h"
 
@@ -38,14 +39,32 @@ ExtractFailure writeEntryFile(const std::string& partial, const std::string& tar
                               const std::function<ExtractFailure(platform::NewFile&)>& fill,
                               std::string& systemReason);
 
-// An entry ready to be written: its data read and checked.
+// Reads an entry's data (read and crc as EntryData's) into `out` piece by
+// piece, through `piece`: None, WriteFailed, or what was wrong with the data.
+// A damaged stream can end early and quietly: the size is checked as well.
+template <class Data>
+ExtractFailure writeEntryData(Data& data, std::vector<char>& piece, platform::NewFile& out, uint64_t size, uLong crc) {
+  uint64_t written = 0;
+  for (;;) {
+    const int n = data.read(piece.data(), static_cast<unsigned>(piece.size()));
+    if (n < 0) return ExtractFailure::DamagedData;
+    if (n == 0) break;
+    if (!out.write(piece.data(), static_cast<size_t>(n))) return ExtractFailure::WriteFailed;
+    written += static_cast<uint64_t>(n);
+  }
+  return written != size || data.crc() != crc ? ExtractFailure::WrongCheckValue : ExtractFailure::None;
+}
+
+// An entry ready to be written: its compressed bytes read, and decrypted.
 struct PendingFile {
   size_t index = 0;
   std::string entry;   // the cleaned name, for a failure
   std::string target;  // the file's path
   std::string key;     // files with equal keys are never written at the same time
-  std::vector<char> data;
-  ExtractFailure dataFailure = ExtractFailure::None;  // what was wrong with the data after `data`
+  std::vector<unsigned char> compressed;  // fewer than compressedSize: the rest could not be read
+  int method = 0;
+  uint64_t compressedSize = 0, size = 0;
+  uLong crc = 0;
   platform::FileTimes times;
   platform::FileAttributes attributes;
   std::string partial;  // set by EntryWriters::add
@@ -80,7 +99,7 @@ class EntryWriters {
  private:
   void work();
   // Writes the file: its failure, or None.
-  EntryFailure write(PendingFile& file);
+  static EntryFailure write(PendingFile& file, EntryStream& stream, std::vector<char>& piece);
   void note(const EntryFailure& result);  // with mutex_ held
   void waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready);
 

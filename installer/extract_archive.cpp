@@ -102,7 +102,7 @@ std::string withNativeSeparators(std::string name) {
 // room for one. The first is the one used while no writer works.
 const char kTemporaryName[] = ".vrelok-part";
 const size_t kWriters = 4;
-const size_t kFilesAtOnce = 8;  // queued or being written
+const size_t kFilesAtOnce = 2 * kWriters;  // queued or being written
 
 std::vector<std::string> temporaryNames() {
   std::vector<std::string> names{kTemporaryName};
@@ -215,7 +215,7 @@ void extractCurrentEntry(const Source& source, const std::string& folder, Extrac
   if (!makeParents(target, plain, x)) return noteFailure(x, ExtractFailure::WriteFailed, name);
   // From here on the writers may be at work in the target's folder: on other
   // names, unless this entry must wait for all of them.
-  const bool beside = plain && info.uncompressed_size <= kWrittenBeside;
+  const bool beside = plain && info.uncompressed_size <= kWrittenBeside && info.compressed_size <= kWrittenBeside;
   const std::string key = nameKey(target);
   if (beside)
     x.writers.waitFor(key);
@@ -255,32 +255,12 @@ void extractCurrentEntry(const Source& source, const std::string& folder, Extrac
   }
   const platform::FileAttributes a{attributes.readOnly, attributes.hidden, attributes.system, attributes.archive};
 
-  // Reads the entry piece by piece into `write`: None, WriteFailed, or what
-  // was wrong with the data. A damaged stream can end early and quietly: the
-  // size is checked as well.
-  auto readInto = [&](const std::function<bool(const char*, size_t)>& write) {
-    std::vector<char>& piece = source.piece;
-    uint64_t written = 0;
-    for (;;) {
-      int n = source.data.read(piece.data(), static_cast<unsigned>(piece.size()));
-      if (n < 0) return ExtractFailure::DamagedData;
-      if (n == 0) break;
-      if (!write(piece.data(), static_cast<size_t>(n))) return ExtractFailure::WriteFailed;
-      written += static_cast<uint64_t>(n);
-    }
-    return written != info.uncompressed_size || source.data.crc() != info.crc ? ExtractFailure::WrongCheckValue
-                                                                              : ExtractFailure::None;
-  };
-
   if (beside) {
-    // Read and checked here; created, written and moved into place by a
-    // writer, in the same steps as below.
-    PendingFile file{x.index, name, target, key, {}, ExtractFailure::None, times, a, {}};
-    file.data.reserve(static_cast<size_t>(info.uncompressed_size));
-    file.dataFailure = readInto([&](const char* data, size_t size) {
-      file.data.insert(file.data.end(), data, data + size);
-      return true;
-    });
+    // Taken here, decrypted; inflated, checked and written by a writer.
+    PendingFile file{x.index, name, target, key, {}, static_cast<int>(info.compression_method),
+                     info.compressed_size, info.uncompressed_size, info.crc, times, a, {}};
+    file.compressed.reserve(static_cast<size_t>(info.compressed_size));
+    source.data.readCompressed(file.compressed);
     return x.writers.add(std::move(file));
   }
   // Written beside the target under a name of its own, so an interrupted or
@@ -289,7 +269,7 @@ void extractCurrentEntry(const Source& source, const std::string& folder, Extrac
   const ExtractFailure failure = writeEntryFile(
       folderOf(target) + kTemporaryName, target, times, a,
       [&](platform::NewFile& out) {
-        return readInto([&](const char* data, size_t size) { return out.write(data, size); });
+        return writeEntryData(source.data, source.piece, out, info.uncompressed_size, info.crc);
       },
       reason);
   if (failure == ExtractFailure::None)
