@@ -103,6 +103,11 @@ PackEntry file(const std::string& name, const std::string& data) {
   return e;
 }
 
+PackEntry readOnly(PackEntry e) {
+  e.externalAttributes = 0x21;
+  return e;
+}
+
 PackEntry linkEntry(const std::string& name, const std::string& pointsTo, uint16_t madeBy = 0x031e) {
   PackEntry e = file(name, pointsTo);
   e.versionMadeBy = madeBy;
@@ -191,7 +196,7 @@ class Sandbox {
   Sandbox() : root_(outer_.file("sandbox")), target_(root_ + "/target"), archive_(root_ + "/archive.zip") {
     platform::makeDirectories(target_);
   }
-  ~Sandbox() { platform::removeTree(root_, nullptr); }
+  ~Sandbox() { platform::removeTree(root_, nullptr, platform::ReadOnly::Delete); }
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;
   const std::string& root() const { return root_; }
@@ -477,6 +482,28 @@ TEST(Adversarial, OfDuplicateNamesTheLastWholeOneWins) {
        -1,
        {{"Dir/x.txt", "upper"}, {"dir/x.txt", "lower"}},
        {{"dir/x.txt", "lower"}}},
+      // A folder made by the unpacking holds only what it put there: the
+      // second one still finds the first, read-only, and leaves it.
+      {"a read-only one first, in a new folder",
+       {readOnly(file("new/same.txt", "first")), file("new/other.txt", "o"), file("new/same.txt", "second")},
+       -1,
+       {{"new/same.txt", "first"}, {"new/other.txt", "o"}},
+       {}},
+      {"a read-only one first, the second in another case",
+       {readOnly(file("new/Same.txt", "first")), file("new/same.TXT", "second")},
+       -1,
+       {{"new/Same.txt", "first"}, {"new/same.TXT", "second"}},
+       {{"new/same.txt", "first"}}},
+      {"the folder left and come back to",
+       {file("a/x.txt", "first"), file("b/y.txt", "y"), file("a/x.txt", "second"), file("b/y.txt", "y2")},
+       -1,
+       {{"a/x.txt", "second"}, {"b/y.txt", "y2"}},
+       {}},
+      {"a name Windows reads without its trailing dot",
+       {readOnly(file("new/t.txt", "first")), file("new/t.txt.", "second")},
+       -1,
+       {{"new/t.txt", "first"}, {"new/t.txt.", "second"}},
+       {{"new/t.txt", "first"}}},
   };
   for (const DuplicateCase& c : cases) {
     SCOPED_TRACE(c.what);

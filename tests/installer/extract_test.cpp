@@ -75,8 +75,19 @@ TEST(Extract, StoredDeflatedAndPlainEntriesAllRead) {
       TempFolder t, target;
       vrelok::PackOptions o = encrypt ? encrypted() : vrelok::PackOptions{};
       o.deflate = deflate;
-      ExtractArchive(archiveOf(t, {file("a.xml", "č"), file("big.bin", big), file("empty.txt", "")}, o), target.path());
-      EXPECT_EQ(readTree(target.path()), (Tree{{"a.xml", "č"}, {"big.bin", big}, {"empty.txt", ""}}));
+      // Small entries go to the writers; a large one, or one with a name
+      // that is not plain ASCII, is written on the unpacking's own thread.
+      const std::string huge(300000, 'h');
+      ExtractArchive(archiveOf(t,
+                               {file("a.xml", "č"), file("big.bin", big), file("empty.txt", ""),
+                                file("huge.bin", huge), file("sub/příliš.txt", "ž")},
+                               o),
+                     target.path());
+      EXPECT_EQ(readTree(target.path()), (Tree{{"a.xml", "č"},
+                                               {"big.bin", big},
+                                               {"empty.txt", ""},
+                                               {"huge.bin", huge},
+                                               {"sub/příliš.txt", "ž"}}));
     }
 }
 
@@ -220,6 +231,63 @@ TEST(Extract, AFileInTheWayOfAFolderIsAWriteFailure) {
   EXPECT_FALSE(outcome.systemReason.empty());
   EXPECT_EQ(outcome.filesWritten, 1u);
   EXPECT_EQ(readTree(target.path()), (Tree{{"sub", "a file where a folder should be"}, {"b.xml", "written"}}));
+}
+
+// Small entries are written several at a time; what the caller hears of is
+// still the failure of the earliest entry, whichever is found out first.
+TEST(Extract, TheEarliestFailingEntryIsTheOneReported) {
+  vrelok::PackOptions stored;
+  stored.deflate = false;
+  const std::string marker = "DAMAGED-ENTRY-CONTENT-0123456789";
+  auto entries = [&](bool damagedFirst) {
+    std::vector<PackEntry> v;
+    for (int i = 0; i < 12; ++i) {
+      const std::string n = std::to_string(i);
+      v.push_back(file("a/" + n + ".xml", i == (damagedFirst ? 2 : 10) ? marker : "a" + n));
+    }
+    // A file, then a folder of that name: refused, by the unpacking's own thread.
+    v.insert(v.begin() + (damagedFirst ? 8 : 1), {file("x.txt", "file"), file("x.txt/y.txt", "lost")});
+    for (int i = 0; i < 12; ++i) v.push_back(file("b/" + std::to_string(i) + ".xml", "b"));
+    return v;
+  };
+  for (bool damagedFirst : {true, false}) {
+    SCOPED_TRACE(damagedFirst ? "damaged data, then a write failure" : "a write failure, then damaged data");
+    TempFolder t, target;
+    const std::string path = archiveOf(t, entries(damagedFirst), stored);
+    std::string bytes = readFile(path);
+    const size_t at = bytes.find(marker);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 3] = '#';
+    writeFile(path, bytes);
+    const ExtractOutcome outcome = ExtractArchive(path, target.path());
+    EXPECT_EQ(outcome.failure, damagedFirst ? ExtractFailure::WrongCheckValue : ExtractFailure::WriteFailed);
+    EXPECT_EQ(outcome.entry, damagedFirst ? "a/2.xml" : "x.txt/y.txt");
+    EXPECT_EQ(outcome.systemReason.empty(), damagedFirst);
+    EXPECT_EQ(outcome.filesWritten, 24u);
+    const Tree got = readTree(target.path());
+    EXPECT_EQ(got.size(), 24u);
+    EXPECT_EQ(got.count(damagedFirst ? "a/2.xml" : "a/10.xml"), 0u);
+    EXPECT_EQ(got.at("x.txt"), "file");
+  }
+}
+
+// Temporary files an interrupted unpacking left in a folder are gone after
+// the next one, and an entry named like one is never unpacked: a writer's
+// temporary file would overwrite it, or it the writer's.
+TEST(Extract, TemporaryFilesAreNeverLeftOrUnpacked) {
+  TempFolder t, target;
+  writeTree(target.path(), {{"menu/.vrelok-part", "left"}, {"menu/.2.vrelok-part", "left"},
+                            {"menu/.8.vrelok-part", "left"}, {"menu/keep.txt", "kept"}});
+  std::vector<PackEntry> entries;
+  for (int i = 0; i < 10; ++i) entries.push_back(file("menu/" + std::to_string(i) + ".xml", "m"));
+  for (const char* name : {"menu/.3.vrelok-part", "menu/.VRELOK-PART", "new/.4.vrelok-part"})
+    entries.push_back(file(name, "an entry"));
+  const ExtractOutcome outcome = ExtractArchive(archiveOf(t, entries), target.path());
+  EXPECT_FALSE(outcome.failed());
+  EXPECT_EQ(outcome.filesWritten, 10u);
+  Tree expected{{"menu/keep.txt", "kept"}};
+  for (int i = 0; i < 10; ++i) expected["menu/" + std::to_string(i) + ".xml"] = "m";
+  EXPECT_EQ(readTree(target.path()), expected);
 }
 
 struct ForeignArchive {
