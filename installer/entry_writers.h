@@ -1,9 +1,10 @@
 #pragma once
-// Small entries of one folder, read and checked already, are written on a few
-// threads at once: under Windows a file's creation, move and close wait on
-// the system far longer than they use the processor. What the unpacking
-// promises is kept per file (the temporary file, the move once it is whole);
-// the caller keeps the order wherever it matters (see extract_archive.cpp).
+// Small entries, their compressed bytes taken and decrypted already, are
+// inflated, checked and written on a few threads at once: under Windows a
+// file's creation, move and close wait on the system far longer than they use
+// the processor. What the unpacking promises is kept per file (the temporary
+// file, the checks, the move once it is whole); the caller keeps the order
+// wherever it matters (see extract_archive.cpp).
 #include <condition_variable>
 #include <cstddef>
 #include <deque>

@@ -83,8 +83,9 @@ struct Extraction {
   std::optional<EntryFailure> failure;  // the earliest noted here
 };
 
-// The earliest failure is the one the caller hears of. Only called while no
-// writer works: the system's last error is then this thread's.
+// The earliest failure is the one the caller hears of. A write failure's
+// reason, unless given, is read only once the writers have stopped: the
+// system's last error is then this thread's.
 void noteFailure(Extraction& x, ExtractFailure failure, const std::string& entry, std::string reason = {}) {
   if (x.failure && x.failure->index <= x.index) return;
   if (failure == ExtractFailure::WriteFailed && reason.empty()) reason = platform::lastSystemError().reason;
@@ -177,7 +178,8 @@ bool makeParents(const std::string& target, bool plain, Extraction& x) {
   return true;
 }
 
-// Entries up to this size are read whole and handed to the writers.
+// Entries up to this size, compressed and not, are taken whole and handed to
+// the writers.
 const uint64_t kWrittenBeside = 256 * 1024;
 
 void extractCurrentEntry(const Source& source, const std::string& folder, Extraction& x) {
@@ -260,6 +262,8 @@ void extractCurrentEntry(const Source& source, const std::string& folder, Extrac
     PendingFile file{x.index, name, target, key, {}, static_cast<int>(info.compression_method),
                      info.compressed_size, info.uncompressed_size, info.crc, times, a, {}};
     file.compressed.reserve(static_cast<size_t>(info.compressed_size));
+    // Fewer bytes when the rest cannot be read: the writer then fails where
+    // reading them would have.
     source.data.readCompressed(file.compressed);
     return x.writers.add(std::move(file));
   }

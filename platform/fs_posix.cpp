@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <system_error>
 #include <thread>
 
 #include "fs.h"
@@ -28,7 +29,10 @@ bool fail() {
   return false;
 }
 
-SystemError systemError(int code) { return SystemError{static_cast<unsigned long>(code), std::strerror(code)}; }
+// strerror's own words; std::error_code's message is safe on any thread.
+SystemError systemError(int code) {
+  return SystemError{static_cast<unsigned long>(code), std::error_code(code, std::generic_category()).message()};
+}
 
 struct FdTraits {
   using Handle = int;

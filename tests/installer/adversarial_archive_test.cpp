@@ -14,6 +14,7 @@
 
 #include "extract_archive.h"
 #include "fs.h"
+#include "noise.h"
 #include "pack.h"
 #include "platform.h"
 #include "temp_folder.h"
@@ -696,14 +697,7 @@ TEST(Adversarial, AnEmptyOrBareArchiveChangesNothing) {
 // only where the entry's first piece (16 KiB) is there to be read; an entry cut
 // short before that is damaged, whatever its header says.
 TEST(Adversarial, AnEncryptedEntryIsJudgedByItsHeaderOnlyWhenItsFirstPieceIsThere) {
-  std::string noise(40000, '\0');
-  uint32_t x = 2463534242u;
-  for (char& c : noise) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    c = static_cast<char>(x & 0xff);
-  }
+  const std::string noise = noiseBytes(40000);
   const std::string pristine = packed({file("noise.bin", noise)}, false);
   const Layout layout = layoutOf(pristine);
   const size_t data = dataStart(pristine, layout.entries.at(0));
@@ -775,14 +769,7 @@ TEST(Adversarial, ADirectoryInAnotherOrderThanTheEntriesGivesThemAll) {
 // A compressed size from the 64-bit extra field may be anything: reading goes
 // on in pieces until the archive ends, and the entry is damaged data.
 TEST(Adversarial, A64BitCompressedSizeBeyondTheArchiveIsDamagedData) {
-  std::string noise(40000, '\0');
-  uint32_t x = 88172645u;
-  for (char& c : noise) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    c = static_cast<char>(x & 0xff);
-  }
+  const std::string noise = noiseBytes(40000, 88172645u);
   for (const uint64_t size : {~uint64_t(4), uint64_t(1) << 63, (uint64_t(1) << 32) + 100}) {
     SCOPED_TRACE(size);
     const std::string pristine = packed({file("noise.bin", noise)}, false);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "noise.h"
 #include "temp_folder.h"
 #include "tree.h"
 
@@ -17,17 +18,7 @@ using vrelok::ArchiveReader;
 namespace {
 
 // Bytes that differ from block to block, so a read from the wrong place shows.
-std::string content(size_t size) {
-  std::string s(size, '\0');
-  uint32_t x = 2463534242u;
-  for (char& c : s) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    c = static_cast<char>(x & 0xff);
-  }
-  return s;
-}
+std::string content(size_t size) { return noiseBytes(size); }
 
 const uint64_t kBackFive = ~uint64_t(4);  // -5, as minizip would pass it
 
