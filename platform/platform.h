@@ -13,11 +13,6 @@ bool setCurrentDirectory(const std::string& path);
 // Folder of the running executable (not of a loaded module).
 std::string executableDirectory();
 
-#if defined(_WIN32)
-// UTF-16 for the few libraries that take wide paths themselves.
-std::wstring toWide(const std::string& utf8);
-#endif
-
 // Value of an environment variable; empty when unset.
 std::string environment(const std::string& name);
 // Sets (or, with an empty value, removes) a variable of this process.

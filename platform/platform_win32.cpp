@@ -12,8 +12,6 @@
 
 namespace platform {
 
-std::wstring toWide(const std::string& utf8) { return widen(utf8); }
-
 std::string currentDirectory() {
   DWORD n = GetCurrentDirectoryW(0, nullptr);
   std::wstring buf(n, L'\0');

@@ -75,20 +75,24 @@ TEST(Extract, StoredDeflatedAndPlainEntriesAllRead) {
       TempFolder t, target;
       vrelok::PackOptions o = encrypt ? encrypted() : vrelok::PackOptions{};
       o.deflate = deflate;
-      // Small entries go to the writers; a large one, or one with a name
-      // that is not plain ASCII, is written on the unpacking's own thread.
-      const std::string huge(300000, 'h');
-      ExtractArchive(archiveOf(t,
-                               {file("a.xml", "č"), file("big.bin", big), file("empty.txt", ""),
-                                file("huge.bin", huge), file("sub/příliš.txt", "ž")},
-                               o),
-                     target.path());
-      EXPECT_EQ(readTree(target.path()), (Tree{{"a.xml", "č"},
-                                               {"big.bin", big},
-                                               {"empty.txt", ""},
-                                               {"huge.bin", huge},
-                                               {"sub/příliš.txt", "ž"}}));
+      ExtractArchive(archiveOf(t, {file("a.xml", "č"), file("big.bin", big), file("empty.txt", "")}, o), target.path());
+      EXPECT_EQ(readTree(target.path()), (Tree{{"a.xml", "č"}, {"big.bin", big}, {"empty.txt", ""}}));
     }
+}
+
+// Small entries go to the writers; a large one, or one whose path is not
+// plain ASCII, is written by the unpacking's own thread, between them.
+TEST(Extract, LargeEntriesAndOtherNamesAreWrittenInTurn) {
+  TempFolder t, target;
+  const std::string huge(300000, 'h');
+  ExtractArchive(archiveOf(t, {file("sub/a.xml", "a"), file("sub/huge.bin", huge), file("sub/příliš.txt", "ž"),
+                               file("sub/b.xml", "b"), file("sub/c.xml", "c")}),
+                 target.path());
+  EXPECT_EQ(readTree(target.path()), (Tree{{"sub/a.xml", "a"},
+                                           {"sub/huge.bin", huge},
+                                           {"sub/příliš.txt", "ž"},
+                                           {"sub/b.xml", "b"},
+                                           {"sub/c.xml", "c"}}));
 }
 
 TEST(Extract, AGoodEntryReplacesAnExistingFileWhole) {
