@@ -32,11 +32,6 @@ class Inflated : private PieceSource {
   size_t at_ = 0;
 };
 
-std::string folderOf(const std::string& path) {
-  const size_t cut = path.find_last_of("/\\");
-  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
-
 }  // namespace
 
 ExtractFailure writeEntryFile(const std::string& partial, const std::string& target, const platform::FileTimes& times,
@@ -94,7 +89,7 @@ void EntryWriters::waitUntil(std::unique_lock<std::mutex>& lock, const std::func
 
 void EntryWriters::add(PendingFile file) {
   if (threads_.empty()) {
-    file.partial = folderOf(file.target) + partialNames_.at(0);
+    file.partial = file.folder + partialNames_.at(0);
     EntryStream stream;
     std::vector<char> piece(kEntryPiece);
     const EntryFailure result = write(file, stream, piece);
@@ -109,17 +104,18 @@ void EntryWriters::add(PendingFile file) {
   auto roomFor = [&](size_t bytes) {
     return queue_.empty() || (queuedBytes_ + bytes <= kQueuedBytes && queue_.size() < kQueuedFiles);
   };
-  if (freeName() == nameInUse_.size() || !roomFor(file.compressed.size())) {
+  auto keyFree = [&] { return std::find(busyKeys_.begin(), busyKeys_.end(), file.key) == busyKeys_.end(); };
+  if (freeName() == nameInUse_.size() || !roomFor(file.compressed.size()) || !keyFree()) {
     // Then until half the names are free again, not woken for each file.
     const size_t bytes = file.compressed.size();
     waitUntil(lock, [&] {
       const size_t inUse = static_cast<size_t>(std::count(nameInUse_.begin(), nameInUse_.end(), true));
-      return 2 * inUse <= nameInUse_.size() && roomFor(bytes);
+      return 2 * inUse <= nameInUse_.size() && roomFor(bytes) && keyFree();
     });
   }
   const size_t name = freeName();
   nameInUse_[name] = true;
-  file.partial = folderOf(file.target) + partialNames_[name];
+  file.partial = file.folder + partialNames_[name];
   queuedBytes_ += file.compressed.size();
   busyKeys_.push_back(file.key);
   busyNames_.push_back(name);
@@ -182,8 +178,8 @@ void EntryWriters::work() {
     lock.lock();
     --writing_;
     note(result);
-    size_t at = 0;
-    while (busyKeys_[at] != file.key || folderOf(file.target) + partialNames_[busyNames_[at]] != file.partial) ++at;
+    // A key is never busy twice (see add): the key finds the file.
+    const size_t at = static_cast<size_t>(std::find(busyKeys_.begin(), busyKeys_.end(), file.key) - busyKeys_.begin());
     nameInUse_[busyNames_[at]] = false;
     busyKeys_.erase(busyKeys_.begin() + static_cast<std::ptrdiff_t>(at));
     busyNames_.erase(busyNames_.begin() + static_cast<std::ptrdiff_t>(at));

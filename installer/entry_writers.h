@@ -61,6 +61,7 @@ struct PendingFile {
   size_t index = 0;
   std::string entry;   // the cleaned name, for a failure
   std::string target;  // the file's path
+  std::string folder;  // the part of it before the name, separator included
   std::string key;     // files with equal keys are never written at the same time
   std::vector<unsigned char> compressed;  // fewer than compressedSize: the rest could not be read
   int method = 0;
@@ -81,11 +82,12 @@ class EntryWriters {
   EntryWriters(const EntryWriters&) = delete;
   EntryWriters& operator=(const EntryWriters&) = delete;
 
-  // Queues a file; waits for a free temporary name and while the queued data
-  // is at its limit. Without threads (none could be started) the file is
-  // written at once.
+  // Queues a file; waits while its key is busy, for a free temporary name,
+  // and while the queued data is at its limit. Without threads (none could
+  // be started) the file is written at once.
   void add(PendingFile file);
-  // Returns once no file with this key is queued or being written.
+  // Returns once no file with this key is queued or being written: what the
+  // caller then looks at on the disk is as the file before left it.
   void waitFor(const std::string& key);
   // Whether a file queued or being written is in `folder` itself or on the
   // way to it: its key is the folder's, or the folder continues its key, or

@@ -259,7 +259,7 @@ void extractCurrentEntry(const Source& source, const std::string& folder, Extrac
 
   if (beside) {
     // Taken here, decrypted; inflated, checked and written by a writer.
-    PendingFile file{x.index, name, target, key, {}, static_cast<int>(info.compression_method),
+    PendingFile file{x.index, name, target, folderOf(target), key, {}, static_cast<int>(info.compression_method),
                      info.compressed_size, info.uncompressed_size, info.crc, times, a, {}};
     file.compressed.reserve(static_cast<size_t>(info.compressed_size));
     // Fewer bytes when the rest cannot be read: the writer then fails where
