@@ -8,9 +8,9 @@ namespace vrelok {
 namespace {
 
 // The data waiting to be written at most (more only for a single file):
-// memory stays flat whatever the archive.
+// memory stays flat whatever the archive. (How many files wait is bounded by
+// the temporary names.)
 const size_t kQueuedBytes = 2 * 1024 * 1024;
-const size_t kQueuedFiles = 64;
 
 // A file's data from its compressed bytes taken whole.
 class Inflated : private PieceSource {
@@ -102,7 +102,7 @@ void EntryWriters::add(PendingFile file) {
     return static_cast<size_t>(std::find(nameInUse_.begin(), nameInUse_.end(), false) - nameInUse_.begin());
   };
   auto roomFor = [&](size_t bytes) {
-    return queue_.empty() || (queuedBytes_ + bytes <= kQueuedBytes && queue_.size() < kQueuedFiles);
+    return queue_.empty() || queuedBytes_ + bytes <= kQueuedBytes;
   };
   auto keyFree = [&] { return std::find(busyKeys_.begin(), busyKeys_.end(), file.key) == busyKeys_.end(); };
   if (freeName() == nameInUse_.size() || !roomFor(file.compressed.size()) || !keyFree()) {

@@ -104,15 +104,6 @@ bool createDirectory(const std::string& path, bool* created) {
   return fail();
 }
 
-std::optional<NewFile> NewFile::create(const std::string& path) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    fail();
-    return std::nullopt;
-  }
-  return NewFile(fd, path);
-}
-
 std::optional<NewFile> NewFile::createMovable(const std::string& path, SystemError* error) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -122,6 +113,9 @@ std::optional<NewFile> NewFile::createMovable(const std::string& path, SystemErr
   }
   return NewFile(fd, path);
 }
+
+// POSIX moves any file its owner may write: both are the same.
+std::optional<NewFile> NewFile::create(const std::string& path) { return createMovable(path); }
 
 bool NewFile::failed() {
   error_ = static_cast<unsigned long>(errno);
