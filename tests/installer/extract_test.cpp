@@ -11,6 +11,7 @@
 #include "platform.h"
 #include "temp_folder.h"
 #include "tree.h"
+#include "wrong_password.h"
 #include "zip_entry.h"
 
 using vrelok::ExtractArchive;
@@ -106,10 +107,9 @@ TEST(Extract, AFailingEntryKeepsTheOldFileAndLeavesNoPartialFile) {
   TempFolder t, target;
   writeTree(target.path(), {{"wrong.xml", "old wrong"}, {"damaged.xml", "old damaged"}, {"good.xml", "old good"}});
   // Wrong password: another archive's entries in the same folder.
-  vrelok::PackOptions other = encrypted();
-  other.password = std::string("another password");
   TempFolder t2;
-  std::string wrong = archiveOf(t2, {file("wrong.xml", std::string(5000, 'w'))}, other);
+  const std::string wrong = t2.file("archive.zip");
+  ASSERT_TRUE(packWithWrongPassword(wrong, {file("wrong.xml", std::string(5000, 'w'))}));
   ExtractOutcome outcome = ExtractArchive(wrong, target.path());
   EXPECT_EQ(outcome.failure, ExtractFailure::WrongPassword);
   EXPECT_EQ(outcome.entry, "wrong.xml");

@@ -11,6 +11,7 @@
 #include "pack.h"
 #include "platform.h"
 #include "tree.h"
+#include "wrong_password.h"
 #include "zip_entry.h"
 
 using Tree = std::map<std::string, std::string>;
@@ -274,11 +275,7 @@ TEST_F(Install, StringTablesThatCannotBeUnpackedChangeNothingAndAreTriedAgain) {
       {"only entries left out", [&] { archive("quorvafu.zip", {entry("cs-CZ/README", "no dot")}); },
        "Archiv neobsahuje žádný soubor k rozbalení."},
       {"a wrong password",
-       [&] {
-         vrelok::PackOptions o;
-         o.password = std::string("not the password");
-         ASSERT_TRUE(vrelok::writeArchive(fu, {entry("cs-CZ/strings.xml", "czech strings")}, o, nullptr));
-       },
+       [&] { ASSERT_TRUE(packWithWrongPassword(fu, {entry("cs-CZ/strings.xml", "czech strings")})); },
        "cs-CZ/strings.xml Chybné heslo."},
       {"damaged data",
        [&] {
@@ -331,10 +328,8 @@ TEST_F(Install, StringTablesThatCannotBeUnpackedChangeNothingAndAreTriedAgain) {
 // done so far, without the success message; the next start does it all again.
 TEST_F(Install, ACamArchiveThatCannotBeUnpackedEndsTheInstallationThere) {
   allArchives();
-  vrelok::PackOptions wrong;
-  wrong.password = std::string("not the password");
-  ASSERT_TRUE(vrelok::writeArchive(profile.file("AppData/Roaming/Quorva/quorvaca.zip"),
-                                   {entry("czech_cz.xml", "czech CAM")}, wrong, nullptr));
+  ASSERT_TRUE(packWithWrongPassword(profile.file("AppData/Roaming/Quorva/quorvaca.zip"),
+                                    {entry("czech_cz.xml", "czech CAM")}));
   ASSERT_TRUE(addin->run());
   fusionsim::reportOnline(true);
   auto shown = messages();
