@@ -20,6 +20,8 @@ set(CMAKE_AR llvm-lib-14)
 set(CMAKE_RC_COMPILER "${CMAKE_CURRENT_LIST_DIR}/llvm-rc-utf8")
 set(CMAKE_MT llvm-mt-14)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+# Objects only: nothing may wait for a link (tests/CMakeLists.txt).
+set(VRELOK_COMPILE_ONLY ON)
 
 set(_shim "${CMAKE_CURRENT_LIST_DIR}/msvc-abi-shim.h")
 set(_flags "--target=${VRELOK_MSVC_TARGET} -fms-compatibility-version=19.29 /X \

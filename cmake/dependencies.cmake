@@ -2,6 +2,26 @@
 # the builds on this machine, found as CMake packages (vcpkg's, for Visual
 # Studio) where build/deps does not have them.
 
+if(BUILD_TESTING)
+  # GoogleTest: a mingw build from setup.sh for the Windows builds here, else the package.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(_gtest_prefix "${VRELOK_DEPS}/win64-gtest")
+  else()
+    set(_gtest_prefix "${VRELOK_DEPS}/win32-gtest")
+  endif()
+  # (The MSVC-ABI compile check here takes its headers too.)
+  if(WIN32 AND EXISTS "${_gtest_prefix}")
+    find_package(GTest CONFIG REQUIRED PATHS "${_gtest_prefix}" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  else()
+    find_package(GTest REQUIRED)
+  endif()
+endif()
+
+# A 32-bit Windows build (Vrelokstrip alone) needs none of the add-ins' libraries.
+if(NOT VRELOK_BUILD_ADDINS)
+  return()
+endif()
+
 # spdlog and fmt, header-only everywhere so the add-in carries its logger inside.
 # Without thread-local storage: an add-in's module must unload cleanly, and the
 # sanitizers' leak check trips over thread-local storage of unloaded modules.
@@ -17,20 +37,6 @@ else()
   find_package(fmt CONFIG REQUIRED)
   find_package(spdlog CONFIG REQUIRED)
   target_link_libraries(vrelok_spdlog INTERFACE spdlog::spdlog_header_only fmt::fmt-header-only)
-endif()
-
-# GoogleTest: a mingw build from setup.sh for the Windows builds here, else the package.
-if(BUILD_TESTING)
-  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    set(_gtest_prefix "${VRELOK_DEPS}/win64-gtest")
-  else()
-    set(_gtest_prefix "${VRELOK_DEPS}/win32-gtest")
-  endif()
-  if(WIN32 AND NOT MSVC AND EXISTS "${_gtest_prefix}")
-    find_package(GTest CONFIG REQUIRED PATHS "${_gtest_prefix}" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-  else()
-    find_package(GTest REQUIRED)
-  endif()
 endif()
 
 # zlib. The Windows modules carry it inside: they may import only system DLLs.
@@ -61,10 +67,10 @@ else()
   target_link_libraries(vrelok_minizip INTERFACE unofficial::minizip::minizip ZLIB::ZLIB)
 endif()
 
-# libcurl: the Schannel build from setup.sh for 64-bit Windows here, else the
-# package (Debian's natively, vcpkg's with Schannel for Visual Studio).
-if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8 AND EXISTS "${VRELOK_DEPS}/win64-curl")
+# libcurl: the Schannel build from setup.sh for Windows here, else the package
+# (Debian's natively, vcpkg's with Schannel for Visual Studio).
+if(WIN32 AND EXISTS "${VRELOK_DEPS}/win64-curl")
   find_package(CURL CONFIG REQUIRED PATHS "${VRELOK_DEPS}/win64-curl" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-elseif(NOT WIN32 OR CMAKE_SIZEOF_VOID_P EQUAL 8)
+else()
   find_package(CURL REQUIRED)
 endif()

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include <thread>
+#include <algorithm>
 
 #include "process.h"
 #include "text_win32.h"
@@ -25,12 +25,15 @@ std::wstring quoteArgument(const std::wstring& a) {
   return q + L"\"";
 }
 
-std::string drain(HANDLE h) {
-  std::string s;
+// What the pipe holds now, without waiting for more.
+void readAvailable(HANDLE pipe, std::string* to) {
   char buf[4096];
-  DWORD n = 0;
-  while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) s.append(buf, n);
-  return s;
+  DWORD available = 0;
+  while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+    DWORD n = 0;
+    if (!ReadFile(pipe, buf, std::min<DWORD>(available, sizeof buf), &n, nullptr) || n == 0) return;
+    to->append(buf, n);
+  }
 }
 
 }  // namespace
@@ -88,11 +91,16 @@ std::optional<ProcessResult> runProcess(const std::string& program, const std::v
   WriteFile(inW.get(), input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
   inW.reset();
   ProcessResult result;
-  // Both streams at once, so a program that fills one pipe never waits on us.
-  std::thread errReader([&] { result.err = drain(errR.get()); });
-  result.out = drain(outR.get());
-  errReader.join();
-  WaitForSingleObject(process.get(), INFINITE);
+  // Read until the program ends, not until its pipes do: a process it starts
+  // may hold them open for good (Wine hands a GUI program's standard error to
+  // the desktop process it starts). Both streams in turn, so a program that
+  // fills one pipe never waits on us; once it has ended, all it wrote is in them.
+  for (;;) {
+    const bool ended = WaitForSingleObject(process.get(), 10) == WAIT_OBJECT_0;
+    readAvailable(outR.get(), &result.out);
+    readAvailable(errR.get(), &result.err);
+    if (ended) break;
+  }
   DWORD code = 0;
   GetExitCodeProcess(process.get(), &code);
   result.exitCode = static_cast<int>(code);

@@ -25,6 +25,10 @@ void* findVisibleWindow(const std::string& className);
 // empty capture when the window is gone or not visible.
 Capture captureWindow(void* window);
 
+// What the window draws of itself (PrintWindow), whatever lies over it on the
+// screen; an empty capture when the window is gone or not visible.
+Capture renderWindow(void* window);
+
 // A 24-bit BMP file of the capture; the file is replaced at once, never seen half written.
 bool saveBmp(const Capture& capture, const std::string& path);
 std::string encodeBmp(const Capture& capture);

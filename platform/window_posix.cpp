@@ -10,6 +10,8 @@ void* findVisibleWindow(const std::string&) { return nullptr; }
 
 Capture captureWindow(void*) { return {}; }
 
+Capture renderWindow(void*) { return {}; }
+
 bool saveBmp(const Capture& capture, const std::string& path) {
   const std::string bytes = encodeBmp(capture);
   if (bytes.empty()) return false;

@@ -13,7 +13,12 @@ void* findVisibleWindow(const std::string& className) {
   return w && IsWindowVisible(w) ? w : nullptr;
 }
 
-Capture captureWindow(void* window) {
+namespace {
+
+// The window's rectangle as a top-down 32-bit section, filled by draw(memory
+// DC, window rectangle), so the section's bits are the capture's pixels row by row.
+template <typename Draw>
+Capture grab(void* window, Draw draw) {
   HWND w = static_cast<HWND>(window);
   RECT r{};
   if (!w || !IsWindowVisible(w) || !GetWindowRect(w, &r)) return {};
@@ -22,7 +27,6 @@ Capture captureWindow(void* window) {
   c.height = r.bottom - r.top;
   if (c.width <= 0 || c.height <= 0) return {};
 
-  // A top-down 32-bit section, so its bits are the capture's pixels row by row.
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = c.width;
@@ -37,13 +41,27 @@ Capture captureWindow(void* window) {
   if (!screen || !memory || !section || !bits) return {};
   {
     Selection selected(memory.get(), section.get());
-    if (!BitBlt(memory.get(), 0, 0, c.width, c.height, screen.get(), r.left, r.top, SRCCOPY | CAPTUREBLT)) return {};
+    if (!draw(memory.get(), r, screen.get())) return {};
   }
   GdiFlush();
   const auto* p = static_cast<const uint32_t*>(bits);
   c.pixels.assign(p, p + static_cast<size_t>(c.width) * static_cast<size_t>(c.height));
   for (auto& px : c.pixels) px &= 0xFFFFFF;
   return c;
+}
+
+}  // namespace
+
+Capture captureWindow(void* window) {
+  return grab(window, [](HDC memory, const RECT& r, HDC screen) {
+    return BitBlt(memory, 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY | CAPTUREBLT) != 0;
+  });
+}
+
+Capture renderWindow(void* window) {
+  return grab(window, [window](HDC memory, const RECT&, HDC) {
+    return PrintWindow(static_cast<HWND>(window), memory, 0) != 0;
+  });
 }
 
 bool saveBmp(const Capture& capture, const std::string& path) {

@@ -120,13 +120,19 @@ class Win32Window : public Window {
 
   void paint() {
     platform::Painting painting(window_);
+    paintOn(painting.dc());
+  }
+
+  // Also what a WM_PRINT asks for (PrintWindow, thumbnails, magnifiers): the
+  // same picture and texts in the caller's device context.
+  void paintOn(HDC dc) {
     const SIZE size = pictureSize(picture_.get());
     {
-      platform::UniqueMemoryDc memory(CreateCompatibleDC(painting.dc()));
+      platform::UniqueMemoryDc memory(CreateCompatibleDC(dc));
       platform::Selection selected(memory.get(), picture_.get());
-      BitBlt(painting.dc(), 0, 0, size.cx, size.cy, memory.get(), 0, 0, SRCCOPY);
+      BitBlt(dc, 0, 0, size.cx, size.cy, memory.get(), 0, 0, SRCCOPY);
     }
-    GdiPainter painter(painting.dc());
+    GdiPainter painter(dc);
     paintTexts(painter, size.cx);
   }
 
@@ -149,6 +155,12 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wp, LPARAM lp
     case WM_PAINT:
       if (Win32Window* self = windowOf(window)) {
         self->paint();
+        return 0;
+      }
+      break;
+    case WM_PRINTCLIENT:
+      if (Win32Window* self = windowOf(window)) {
+        self->paintOn(reinterpret_cast<HDC>(wp));
         return 0;
       }
       break;

@@ -17,6 +17,8 @@ packages=(
   libspdlog-dev libfmt-dev libcurl4-openssl-dev zlib1g-dev
   googletest libgtest-dev libcpp-httplib-dev libssl-dev
   zip p7zip-full tmux
+  # The check of the Windows CI workflow reads its YAML.
+  python3-yaml
   # The MSVC-ABI compile check: clang-cl, LLVM's tools, libc++ for MSVC's
   # library and Wine's headers for the C runtime's and the Windows SDK's.
   clang-14 lld-14 llvm-14 libc++-14-dev libwine-dev

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native build with sanitizers, a
 # few seconds of each fuzz target, the compile of every translation unit for
-# the MSVC ABI, then the 64-bit and 32-bit Windows builds under Wine. Exits
-# non-zero on any failure.
+# the MSVC ABI, the output layout under a multi-configuration generator, then
+# the 64-bit and 32-bit Windows builds under Wine. Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -45,6 +45,11 @@ if bash scripts/msvc-abi-check.sh > "$logs/msvc-abi.log" 2>&1; then
 else
   cat "$logs/msvc-abi.log"
   msvc=failed
+  status=1
+fi
+
+echo "== multi-config: the win64 layout under Ninja Multi-Config"
+if ! bash scripts/multi-config-check.sh; then
   status=1
 fi
 

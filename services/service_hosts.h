@@ -1,8 +1,9 @@
 #pragma once
-// The maker's web services, by host name. The names are build settings; the
-// simulated host and the tests point every one of them at a local stand-in of
-// the services through the environment variable VRELOK_SERVICES_HOST
-// ("host" or "host:port"), which is read for nothing else.
+// The maker's web services, by host name. The names are build settings. In a
+// test build (VRELOK_TEST_HOOKS) the simulated host and the tests point every
+// one of them at a local stand-in of the services through the environment
+// variable VRELOK_SERVICES_HOST ("host" or "host:port"), which is read for
+// nothing else; a build for users never reads it.
 #include <string>
 
 namespace vrelok {

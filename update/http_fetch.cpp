@@ -36,12 +36,32 @@ UniqueSlist requestHeaders() {
   return headers;
 }
 
+#ifdef VRELOK_TEST_HOOKS
+// Test builds only. Where the system's store decides whom to trust (Schannel
+// on Windows), the tests name the stand-in's test authority here, and libcurl
+// then trusts that authority alone. With a CA file, libcurl's Schannel code
+// checks revocation along the whole chain; a test authority publishes no
+// revocation lists, so every check ends "revocation status unknown, offline".
+// Best effort lets exactly that pass, while a certificate listed as revoked
+// still fails (no revocation check at all would be more than the tests need).
+// OpenSSL checks no revocation unless asked: the bit changes nothing there.
+void trustTestAuthority(CURL* c) {
+  const std::string authority = platform::environment("VRELOK_TEST_AUTHORITY");
+  if (authority.empty()) return;
+  curl_easy_setopt(c, CURLOPT_CAINFO, authority.c_str());
+  curl_easy_setopt(c, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_REVOKE_BEST_EFFORT));
+}
+#endif
+
 // The settings every request shares, in the order the service has always seen them.
 void commonSettings(CURL* c, const std::string& url, curl_slist* headers) {
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(c, CURLOPT_DEFAULT_PROTOCOL, "https");
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+#ifdef VRELOK_TEST_HOOKS
+  trustTestAuthority(c);
+#endif
 }
 
 // The services' answers are a line or two: anything larger is not one of them.

@@ -1,6 +1,8 @@
 #pragma once
 // Requests to the maker's web services over HTTPS with libcurl, synchronously.
-// Certificates and host names are verified as libcurl does by default.
+// Certificates and host names are verified as libcurl does by default; a test
+// build (VRELOK_TEST_HOOKS) trusts instead the authority whose PEM file the
+// environment variable VRELOK_TEST_AUTHORITY names, when it is set.
 #include <string>
 
 namespace vrelok {

@@ -8,10 +8,24 @@
 
 namespace fusionsim {
 
+// What the host takes from an add-in's manifest.
+struct AddinManifest {
+  bool runOnStartup = false;
+};
+
+// Reads the add-in's manifest as the host does before it loads the module:
+// <Folder>/<Folder>.manifest, or for a module file the manifest beside it
+// named after the module. False, and one line naming the folder in *why, when
+// the host refuses the add-in: the manifest is missing, is not a JSON object,
+// lacks "type": "addin", or its supportedOS does not name windows (the
+// simulated host stands for the Windows one on every system).
+bool readManifest(const std::string& folder, AddinManifest* manifest, std::string* why);
+
 class LoadedAddin {
  public:
   // folder: the add-in folder (the module inside is named after it), or the
-  // module file itself. Null and a reason in *error when it cannot be loaded.
+  // module file itself. Null and a reason in *error when it cannot be loaded,
+  // also when readManifest refuses it.
   static std::unique_ptr<LoadedAddin> load(const std::string& folder, std::string* error);
 
   const std::string& name() const { return name_; }

@@ -1,5 +1,6 @@
 // fusion-sim: a stand-in for the host application. Loads add-ins from their
 // folders, plays a scenario of user and host actions, prints what the host shows.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include <Core/CoreAll.h>
+#include "../../platform/fs.h"
 #include "../../platform/platform.h"
 #include "../../platform/window.h"
 #include "addin_loader.h"
@@ -23,6 +25,9 @@
 namespace {
 
 using fusionsim::LoadedAddin;
+
+// Where the host looks for add-ins at its start, below the user's profile.
+const char* const kProfileAddins = "AppData/Roaming/Autodesk/Autodesk Fusion 360/API/AddIns";
 
 const char* const kUsage =
     "usage: fusion-sim [--cwd DIR] [--profile DIR] [--capture-window CLASS=FILE] [-f FILE] [STEP...]\n"
@@ -33,6 +38,9 @@ const char* const kUsage =
     "Plays the steps in order; without steps it reads them from FILE or standard\n"
     "input, one per line (a prompt is shown on a terminal). Steps:\n"
     "  start FOLDER          load the add-in in FOLDER and call its run\n"
+    "  startup               the host's start: load every add-in folder of the\n"
+    "                        profile (--profile) in name order, and run those\n"
+    "                        whose manifest says \"runOnStartup\": true\n"
     "  load FOLDER           load the add-in only\n"
     "  run NAME              call run of a loaded add-in\n"
     "  stop NAME             call stop\n"
@@ -53,9 +61,9 @@ struct Step {
   const char* name;
   int arity;
 };
-const Step kSteps[] = {{"start", 1},   {"load", 1},  {"run", 1},    {"stop", 1},   {"unload", 1}, {"online", 0},
-                       {"offline", 0}, {"press", 1}, {"html", 3},   {"answer", 1}, {"fail", 1},   {"text-command", 2},
-                       {"cwd", 1},     {"show", 0},  {"faults", 0}, {"help", 0},   {"quit", 0}};
+const Step kSteps[] = {{"start", 1},        {"startup", 0}, {"load", 1},  {"run", 1},    {"stop", 1},   {"unload", 1},
+                       {"online", 0},       {"offline", 0}, {"press", 1}, {"html", 3},   {"answer", 1}, {"fail", 1},
+                       {"text-command", 2}, {"cwd", 1},     {"show", 0},  {"faults", 0}, {"help", 0},   {"quit", 0}};
 
 int arityOf(const std::string& name) {
   for (const Step& s : kSteps)
@@ -137,6 +145,7 @@ class Session {
   bool echo = true;            // off at a prompt, where the user just typed the step
   bool countErrors = true;     // a typo at a prompt is no failure of the run
   std::string startDirectory;  // add-in folders are relative to where fusion-sim started
+  std::string profile;         // the simulated user profile, absolute; empty without --profile
 
   void play(const std::vector<std::string>& step) {
     std::string echo;
@@ -151,6 +160,8 @@ class Session {
     if (s == "start" || s == "load") {
       LoadedAddin* a = load(step[1]);
       if (a && s == "start") result(a->name() + ".run", a->run());
+    } else if (s == "startup") {
+      startup();
     } else if (s == "run" || s == "stop") {
       if (auto* a = find(step[1])) result(a->name() + "." + s, s == "run" ? a->run() : a->stop());
     } else if (s == "unload") {
@@ -197,6 +208,7 @@ class Session {
 
  private:
   static void say(const std::string& line) { std::cout << "  " << line << std::endl; }
+  static void host(const std::string& line) { std::cout << "  host: " << line << std::endl; }
   void error(const std::string& what) {
     failed = failed || countErrors;
     std::cout << "  error: " << what << std::endl;
@@ -204,8 +216,15 @@ class Session {
   static void result(const std::string& call, bool value) { say(call + " returned " + (value ? "true" : "false")); }
 
   LoadedAddin* load(const std::string& folder) {
+    const std::string path = isAbsolute(folder) ? folder : startDirectory + "/" + folder;
     std::string why;
-    auto addin = LoadedAddin::load(isAbsolute(folder) ? folder : startDirectory + "/" + folder, &why);
+    // The host reads the manifest before the module; a refusal is its own line.
+    if (!fusionsim::readManifest(path, nullptr, &why)) {
+      failed = failed || countErrors;
+      host(why);
+      return nullptr;
+    }
+    auto addin = LoadedAddin::load(path, &why);
     if (!addin) {
       error(why);
       return nullptr;
@@ -218,6 +237,30 @@ class Session {
     say("loaded " + name + " from " + addin->folder());
     order_.push_back(name);
     return (addins_[name] = std::move(addin)).get();
+  }
+
+  // As the host starts: a folder it refuses, or does not run at its start,
+  // gets its line and the others still load.
+  void startup() {
+    if (profile.empty()) return error("'startup' needs the user profile: fusion-sim --profile DIR ... startup");
+    const std::string dir = profile + "/" + kProfileAddins;
+    const auto entries = platform::listDirectory(dir);
+    if (!entries) return error("there is no add-in folder " + dir);
+    std::vector<std::string> names;
+    for (const auto& e : *entries)
+      if (e.isDirectory || (e.isLink && platform::isDirectory(dir + "/" + e.name))) names.push_back(e.name);
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names) {
+      const std::string folder = dir + "/" + name;
+      fusionsim::AddinManifest manifest;
+      std::string why;
+      if (!fusionsim::readManifest(folder, &manifest, &why))
+        host(why);
+      else if (!manifest.runOnStartup)
+        host("add-in " + folder + " left unloaded: its manifest does not say \"runOnStartup\": true");
+      else if (LoadedAddin* a = load(folder))
+        result(a->name() + ".run", a->run());
+    }
   }
 
   LoadedAddin* find(const std::string& name) {
@@ -252,7 +295,7 @@ int main(int argc, char** argv) {
   platform::useUtf8Console();
   std::vector<std::string> args(argv + 1, argv + argc);
   const std::string startDirectory = platform::currentDirectory();
-  std::string script;
+  std::string script, profile;
   std::vector<std::pair<std::string, std::string>> captures;  // window class, file
   size_t i = 0;
   for (; i < args.size() && args[i].rfind("-", 0) == 0; ++i) {
@@ -268,9 +311,11 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else if (a == "--profile") {
-      fusionsim::setProfile(args[++i]);
+      // Taken from where fusion-sim started, as add-in folders are, whatever --cwd says.
+      profile = isAbsolute(args[++i]) ? args[i] : startDirectory + "/" + args[i];
+      fusionsim::setProfile(profile);
       // The host and its add-ins run as the user whose profile this is.
-      platform::setEnvironment("USERPROFILE", args[i]);
+      platform::setEnvironment("USERPROFILE", profile);
     } else if (a == "--capture-window") {
       const std::string& capture = args[++i];
       const size_t eq = capture.find('=');
@@ -295,6 +340,7 @@ int main(int argc, char** argv) {
   fusionsim::setEffectSink([](const std::string& line) { std::cout << "  host: " << line << std::endl; });
   Session session;
   session.startDirectory = startDirectory;
+  session.profile = profile;
 
   // The host's main window (Windows): active while the add-ins work, so their
   // windows open over it as they would over the host's.

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include <Core/CoreAll.h>
@@ -13,21 +12,11 @@ namespace fusionsim {
 using namespace adsk::core;
 
 // Reference counting shared by every host object. Objects die with their last
-// reference; the host holds its own references to what it keeps.
-// The host's type look-up: an object answers for its own interface and for
-// the interfaces that interface derives from.
-template <typename Wanted, typename Interface>
-void* asInterface(Interface* self, const char* id) {
-  if constexpr (std::is_base_of<Wanted, Interface>::value) {
-    if (std::strcmp(id, Wanted::interfaceId()) == 0) return static_cast<Wanted*>(self);
-  }
-  return nullptr;
-}
-
+// reference; the host holds its own references to what it keeps. The type
+// look-up is the interfaces' own (interface_exports.cpp).
 template <typename Interface>
 class Obj : public Interface {
  public:
-  const char* objectType() const override { return Interface::classType(); }
   bool isValid() const override { return valid_; }
   void addref() override { ++refs_; }
   void release() override {
@@ -35,16 +24,6 @@ class Obj : public Interface {
   }
   int refcount() const override { return refs_; }
   void invalidate() { valid_ = false; }
-
- protected:
-  void* queryInterface(const char* id) const override {
-    if (!id) return nullptr;
-    auto* self = const_cast<Interface*>(static_cast<const Interface*>(this));
-    for (void* found : {asInterface<Interface>(self, id), asInterface<ToolbarControl>(self, id),
-                        asInterface<Event>(self, id), asInterface<EventArgs>(self, id), asInterface<Base>(self, id)})
-      if (found) return found;
-    return nullptr;
-  }
 
  private:
   int refs_ = 0;

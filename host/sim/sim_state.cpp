@@ -396,13 +396,6 @@ extern "C" FUSIONSIM_API void fusionsim_shell_open(const char* verb, const char*
 
 namespace adsk {
 namespace core {
-void DeallocateArrayInternal(char* p) { std::free(p); }
-void DeallocateArrayInternal(char** p) { std::free(p); }
-}  // namespace core
-}  // namespace adsk
-
-namespace adsk {
-namespace core {
 EventHandler::EventHandler() : impl_(nullptr) {}
 const char* EventHandler::classType() { return "adsk::core::EventHandler"; }
 EventHandler::~EventHandler() { fusionsim::EventRegistry::forget(this); }

@@ -123,6 +123,16 @@ TEST_F(Vrelok, StopThenRunAgainPlacesTheButtonAgain) {
   EXPECT_EQ(panel(), kPanelAsShipped);
 }
 
+TEST_F(Vrelok, AnUnloadedAddinHoldsNoHostObject) {
+  const size_t freshHost = Base::instances();
+  ASSERT_TRUE(addin->run());
+  ASSERT_TRUE(fusionsim::press("czechLanguageAddIn"));
+  ASSERT_TRUE(addin->stop());
+  addin.reset();
+  fusionsim::reset();  // the host's own objects of the finished session go
+  EXPECT_EQ(Base::instances(), freshHost);
+}
+
 TEST_F(Vrelok, StopWithoutTheQuickAccessToolbarKeepsTheUserInterface) {
   ASSERT_TRUE(addin->run());
   fusionsim::fail("Toolbars.itemById", "QATRight");

@@ -125,12 +125,14 @@ TEST_F(TondrelStartCounter, TheFileIsBesideTheModuleAndAlone) {
     for (const auto& entry : fs::directory_iterator(fs::u8path(addinDir)))
       files.push_back(entry.path().filename().u8string());
     std::sort(files.begin(), files.end());
-    const std::vector<std::string> expected = {std::string("Tondrel") + platform::moduleSuffix(), "Tondrel_Info.txt"};
+    std::vector<std::string> expected = {std::string("Tondrel") + platform::moduleSuffix(), "Tondrel.manifest",
+                                         "Tondrel_Info.txt"};
+    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(files, expected);
     EXPECT_EQ(counter().substr(counter().find(kEol)), std::string(kEol) + "1");
   }
   size_t everywhere = 0;
   for (const auto& entry : fs::recursive_directory_iterator(fs::u8path(root.path())))
     everywhere += entry.is_regular_file() ? 1 : 0;
-  EXPECT_EQ(everywhere, 6u) << "three modules and their counters, nothing else";
+  EXPECT_EQ(everywhere, 9u) << "three modules, their manifests and counters, nothing else";
 }

@@ -47,8 +47,10 @@ void TondrelTest::installAt(const std::string& folder) {
   addin.reset();
   addinDir = root.file(folder);
   fs::create_directories(fs::u8path(addinDir));
-  fs::copy_file(fs::u8path(::addinFolder("Tondrel") + "/" + moduleFile()), fs::u8path(addinDir + "/" + moduleFile()),
-                fs::copy_options::overwrite_existing);
+  // The module and the manifest the host reads before it.
+  for (const std::string& file : {moduleFile(), std::string("Tondrel.manifest")})
+    fs::copy_file(fs::u8path(::addinFolder("Tondrel") + "/" + file), fs::u8path(addinDir + "/" + file),
+                  fs::copy_options::overwrite_existing);
   std::string why;
   addin = fusionsim::LoadedAddin::load(addinDir, &why);
   ASSERT_TRUE(addin) << why;

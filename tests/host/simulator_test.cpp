@@ -64,6 +64,26 @@ class Online : public ApplicationEventHandler {
   void notify(const Ptr<ApplicationEventArgs>& args) override { offline.push_back(args->isOffLine()); }
 };
 
+// Keeps what a command-created event brought: its arguments and the command.
+class Keeping : public CommandCreatedEventHandler {
+ public:
+  Ptr<Base> args, command;
+  void notify(const Ptr<CommandCreatedEventArgs>& a) override {
+    args = a;
+    command = a->command();
+  }
+};
+
+// The interfaces an object answers for, asked through Ptr's cast as an add-in asks.
+template <class... Interface>
+std::vector<std::string> answersOf(const Ptr<Base>& object) {
+  std::vector<std::string> out;
+  ((Ptr<Interface>(object) ? out.push_back(Interface::classType()) : void()), ...);
+  return out;
+}
+const auto answers = answersOf<Base, Application, Event, EventArgs, ApplicationEvent, CommandCreatedEvent,
+                               CommandCreatedEventArgs, Command, ToolbarControl, CommandControl, CommandDefinition>;
+
 }  // namespace
 
 TEST_F(Host, RefusesADuplicateDefinitionAndSaysWhy) {
@@ -132,6 +152,55 @@ TEST_F(Host, ReferencesAreCountedAsTheHostCountsThem) {
   back = nullptr;
   asBase = nullptr;
   EXPECT_EQ(d->refcount(), held);
+}
+
+TEST_F(Host, ObjectsNameTheirTypeAndAnswerForTheInterfacesItDerivesFrom) {
+  Keeping keeping;
+  Ptr<CommandDefinition> d = button("typed");
+  d->commandCreated()->add(&keeping);
+  Ptr<ToolbarControls> qat = ui->toolbars()->itemById("QATRight")->controls();
+  qat->addCommand(d);
+  ASSERT_TRUE(fusionsim::press("typed"));
+  struct Case {
+    Ptr<Base> object;
+    const char* type;
+    std::vector<std::string> answers;
+  };
+  const Case cases[] = {
+      {app, "adsk::core::Application", {"adsk::core::Base", "adsk::core::Application"}},
+      {app->onlineStatusChanged(),
+       "adsk::core::ApplicationEvent",
+       {"adsk::core::Base", "adsk::core::Event", "adsk::core::ApplicationEvent"}},
+      {d->commandCreated(),
+       "adsk::core::CommandCreatedEvent",
+       {"adsk::core::Base", "adsk::core::Event", "adsk::core::CommandCreatedEvent"}},
+      {keeping.args,
+       "adsk::core::CommandCreatedEventArgs",
+       {"adsk::core::Base", "adsk::core::EventArgs", "adsk::core::CommandCreatedEventArgs"}},
+      {keeping.command, "adsk::core::Command", {"adsk::core::Base", "adsk::core::Command"}},
+      {qat->itemById("typed"),
+       "adsk::core::CommandControl",
+       {"adsk::core::Base", "adsk::core::ToolbarControl", "adsk::core::CommandControl"}},
+      {qat->itemById("HelpGroupCommand"),
+       "adsk::core::ToolbarControl",
+       {"adsk::core::Base", "adsk::core::ToolbarControl"}},
+      {d, "adsk::core::CommandDefinition", {"adsk::core::Base", "adsk::core::CommandDefinition"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.object) << c.type;
+    EXPECT_STREQ(c.object->objectType(), c.type);
+    EXPECT_EQ(answers(c.object), c.answers) << c.type;
+  }
+}
+
+TEST_F(Host, TheLiveCountFollowsTheObjectsAndTheirLastReference) {
+  const size_t before = Base::instances();
+  Ptr<CommandDefinition> d = button("counted");
+  EXPECT_GT(Base::instances(), before);
+  EXPECT_TRUE(d->deleteMe());
+  EXPECT_GT(Base::instances(), before) << "a reference keeps a deleted object alive";
+  d = nullptr;
+  EXPECT_EQ(Base::instances(), before);
 }
 
 TEST_F(Host, DeletingRemovesAndLeavesHeldReferencesInvalid) {

@@ -297,16 +297,17 @@ TEST(Extract, TemporaryFilesAreNeverLeftOrUnpacked) {
 struct ForeignArchive {
   const char* file;
   const char* maker;
+  bool made;  // the build found the tool
 };
 
 // Info-ZIP flags every encrypted entry with a data descriptor (check byte from
 // the DOS time); 7-Zip's check byte comes from the CRC.
 TEST(Extract, ArchivesOfOtherToolsRead) {
-#if defined(VRELOK_NO_FOREIGN_ARCHIVES)
-  GTEST_SKIP() << "this build could not make them (no sh, zip or 7z)";
-#endif
-  for (const ForeignArchive& a :
-       {ForeignArchive{"infozip.zip", "zip -P"}, ForeignArchive{"7zip.zip", "7z ZipCrypto"}}) {
+  const ForeignArchive archives[] = {{"infozip.zip", "zip -P", VRELOK_INFOZIP_ARCHIVE != 0},
+                                     {"7zip.zip", "7z ZipCrypto", VRELOK_7ZIP_ARCHIVE != 0}};
+  if (!archives[0].made && !archives[1].made) GTEST_SKIP() << "this build could make neither (no sh, zip or 7z)";
+  for (const ForeignArchive& a : archives) {
+    if (!a.made) continue;
     SCOPED_TRACE(a.maker);
     ASSERT_TRUE(platform::isRegularFile(fixture(a.file))) << fixture(a.file);
     TempFolder target;

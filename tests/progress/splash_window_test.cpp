@@ -1,6 +1,9 @@
-// The progress window on the screen (Windows, under Wine with a display): what
-// a user sees of it, read back from the screen's pixels, over a main window
-// that stands for the host's. The capture is left beside the test program.
+// The progress window on the screen (Windows; under Wine with a display): what
+// a user sees of it, as the window draws itself, over a main window that stands
+// for the host's. The picture is left beside the test program. Nothing here
+// depends on what else is on the desktop: windows are looked for among the
+// test's own, activation is the test thread's own, and the pixels come from
+// the window itself, not from a screen that another window could cover.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -28,10 +31,32 @@ namespace {
 
 const int kWidth = 488, kHeight = 246;
 
-HWND shownSplash() {
-  HWND w = FindWindowW(L"SplashScreen", nullptr);
-  return w && IsWindowVisible(w) ? w : nullptr;
+// A visible top-level window of the thread with that class (and title), or null.
+struct WindowSearch {
+  const wchar_t* className;
+  const wchar_t* title;
+  HWND found;
+};
+
+BOOL CALLBACK matchWindow(HWND w, LPARAM searchAddress) {
+  auto* search = reinterpret_cast<WindowSearch*>(searchAddress);
+  wchar_t name[64] = {}, title[64] = {};
+  GetClassNameW(w, name, 64);
+  GetWindowTextW(w, title, 64);
+  if (!IsWindowVisible(w) || lstrcmpW(name, search->className) != 0 ||
+      (search->title && lstrcmpW(title, search->title) != 0))
+    return TRUE;
+  search->found = w;
+  return FALSE;
 }
+
+HWND threadWindow(DWORD thread, const wchar_t* className, const wchar_t* title = nullptr) {
+  WindowSearch search{className, title, nullptr};
+  EnumThreadWindows(thread, &matchWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND shownSplash() { return threadWindow(GetCurrentThreadId(), L"SplashScreen"); }
 
 bool isWhite(uint32_t p) { return (p >> 16 & 0xFF) >= 0xD0 && (p >> 8 & 0xFF) >= 0xD0 && (p & 0xFF) >= 0xD0; }
 
@@ -56,10 +81,11 @@ std::vector<std::pair<std::string, splash::Rect>> textLines() {
 
 // Reads the text of the error box shown on the test's thread and answers it
 // with OK. Gives up after a while, so a box that never comes fails the test
-// instead of hanging it.
+// instead of hanging it. Only the test thread's box: another program's "Error"
+// box on the desktop is none of its business.
 class ErrorBox {
  public:
-  ErrorBox() : watcher_([this] { watch(); }) {}
+  ErrorBox() : owner_(GetCurrentThreadId()), watcher_([this] { watch(); }) {}
   ~ErrorBox() { stop(); }
   std::string text() {
     stop();
@@ -73,7 +99,7 @@ class ErrorBox {
   }
   void watch() {
     for (int i = 0; i < 500 && !done_; ++i, Sleep(20)) {
-      HWND box = FindWindowW(L"#32770", L"Error");
+      HWND box = threadWindow(owner_, L"#32770", L"Error");
       if (!box) continue;
       EnumChildWindows(box, &collect, reinterpret_cast<LPARAM>(&text_));
       PostMessageW(box, WM_COMMAND, IDOK, 0);
@@ -90,6 +116,7 @@ class ErrorBox {
 
   std::string text_;
   std::atomic<bool> done_{false};
+  const DWORD owner_;
   std::thread watcher_;
 };
 
@@ -97,7 +124,6 @@ class SplashWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(host.handle());
-    ASSERT_EQ(GetActiveWindow(), static_cast<HWND>(host.handle())) << "the host's window is the active one";
     CSplashScreen::SetTitleText("STRPENÍ PROSÍM");
     CSplashScreen::SetStepText(1, "Inicializace procesu ... 100%");
     CSplashScreen::SetStepText(2, "Vytváření jazykové verze ... 100%");
@@ -107,6 +133,18 @@ class SplashWindow : public ::testing::Test {
   void TearDown() override {
     splash::resetForTests();
     vrelok::unregisterSplashWindowClass();
+  }
+
+  // Opens the progress window over the host's, as when the user has just
+  // pressed the host's button: the host's window is made the active window of
+  // this thread, which is what the progress window centres over. Activation is
+  // the thread's own state, and a change of the foreground elsewhere reaches
+  // it only when the thread next reads its messages, which nothing does before
+  // the window opens: other programs' windows cannot move it.
+  void showOverHost() {
+    SetActiveWindow(static_cast<HWND>(host.handle()));
+    EXPECT_EQ(GetActiveWindow(), static_cast<HWND>(host.handle())) << "the host's window is the active one";
+    CSplashScreen::ShowDetail("  ");
   }
 
   void expectCentredOverHost(HWND w) {
@@ -123,14 +161,14 @@ class SplashWindow : public ::testing::Test {
 };
 
 TEST_F(SplashWindow, ShowsTheTitleAndFourStepLinesInWhiteOverThePicture) {
-  CSplashScreen::ShowDetail("  ");
+  showOverHost();
   HWND w = shownSplash();
   ASSERT_TRUE(w);
   expectCentredOverHost(w);
   EXPECT_TRUE(GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_EQ(GetWindowLongW(w, GWL_STYLE) & (WS_POPUP | WS_CAPTION | WS_THICKFRAME), static_cast<LONG>(WS_POPUP));
 
-  const platform::Capture shot = platform::captureWindow(w);
+  const platform::Capture shot = platform::renderWindow(w);
   ASSERT_TRUE(shot);
   const std::string file = platform::executableDirectory() + "/splash_window.bmp";
   EXPECT_TRUE(platform::saveBmp(shot, file)) << file;
@@ -168,7 +206,7 @@ TEST_F(SplashWindow, AKeyOrAClickClosesItAndTheNextCallOpensItAgain) {
                  {"right click on the frame", WM_NCRBUTTONDOWN},
                  {"middle click on the frame", WM_NCMBUTTONDOWN}};
   for (const auto& c : closers) {
-    CSplashScreen::ShowDetail("  ");
+    showOverHost();
     HWND w = shownSplash();
     ASSERT_TRUE(w) << c.what;
     expectCentredOverHost(w);
@@ -178,13 +216,13 @@ TEST_F(SplashWindow, AKeyOrAClickClosesItAndTheNextCallOpensItAgain) {
     EXPECT_EQ(shownSplash(), nullptr) << c.what;
   }
 
-  CSplashScreen::ShowDetail("  ");
+  showOverHost();
   HWND w = shownSplash();
   ASSERT_TRUE(w);
   PostMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
   CSplashScreen::ShowDetail("  ");
   EXPECT_TRUE(IsWindowVisible(w)) << "moving the mouse over it does not close it";
-  const platform::Capture shot = platform::captureWindow(w);
+  const platform::Capture shot = platform::renderWindow(w);
   ASSERT_TRUE(shot);
   for (const auto& line : textLines()) EXPECT_GT(whitePixelsIn(shot, line.second), 20) << line.first;
 }

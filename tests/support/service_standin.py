@@ -11,14 +11,19 @@ The port it listens on (loopback only) is written to DIR/port. With --tls a
 second listener serves the same table over plain HTTP on DIR/plain_port, the
 target of redirects that leave HTTPS.
 
-  service_standin.py start DIR [--tls]   serve in the background; returns when ready
+  service_standin.py start DIR [--tls] [--openssl PATH]
+                                         serve in the background; returns when ready
   service_standin.py stop DIR            stop it
+  service_standin.py serve DIR [--tls]   serve in the foreground (what start runs)
 With --tls it serves HTTPS with a certificate of a test authority made in DIR
-(ca.pem); trusting that authority is the test's business, never the product's.
+(ca.pem) by the openssl program (PATH, else the one on the search path);
+trusting that authority is the test's business, never the product's. The same
+on Linux and on Windows.
 """
 import http.server
 import json
 import os
+import shutil
 import signal
 import socketserver
 import ssl
@@ -26,6 +31,11 @@ import subprocess
 import sys
 import threading
 import time
+
+if os.name == "nt":
+    import msvcrt
+else:
+    import fcntl
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -83,20 +93,46 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
 
 
-def make_certificates(folder):
+# Settings of our own, so nothing depends on the openssl installation's
+# defaults (Git for Windows' are not Debian's): the authority says it is one,
+# and the server's certificate names the address it answers on.
+CERTIFICATE_SETTINGS = """[req]
+distinguished_name = name
+prompt = no
+[name]
+[authority]
+basicConstraints = critical, CA:true
+keyUsage = critical, keyCertSign, cRLSign
+subjectKeyIdentifier = hash
+[server]
+basicConstraints = critical, CA:false
+keyUsage = critical, digitalSignature, keyEncipherment
+extendedKeyUsage = serverAuth
+subjectAltName = IP:127.0.0.1, DNS:localhost
+subjectKeyIdentifier = hash
+authorityKeyIdentifier = keyid
+"""
+# Made for 30 days, made again after 20: a build folder may outlive them.
+DAYS_VALID, DAYS_KEPT = 30, 20
+
+
+def make_certificates(folder, openssl="openssl"):
     ca_key, ca, key, cert = (os.path.join(folder, n) for n in ("ca.key", "ca.pem", "server.key", "server.pem"))
-    if os.path.exists(cert):
+    if os.path.exists(cert) and time.time() - os.path.getmtime(cert) < DAYS_KEPT * 86400:
         return cert, key
-    run = lambda *a: subprocess.run(a, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    run("openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", ca_key, "-out", ca,
-        "-days", "30", "-subj", "/CN=Vrelok test authority")
+    settings = os.path.join(folder, "openssl.cnf")
+    with open(settings, "w") as f:
+        f.write(CERTIFICATE_SETTINGS)
+    run = lambda *a: subprocess.run((openssl,) + a, check=True, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    days = str(DAYS_VALID)
+    run("req", "-x509", "-config", settings, "-extensions", "authority", "-newkey", "rsa:2048", "-nodes",
+        "-keyout", ca_key, "-out", ca, "-days", days, "-subj", "/CN=Vrelok test authority")
     csr = os.path.join(folder, "server.csr")
-    run("openssl", "req", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", csr, "-subj", "/CN=127.0.0.1")
-    ext = os.path.join(folder, "server.ext")
-    with open(ext, "w") as f:
-        f.write("subjectAltName=IP:127.0.0.1,DNS:localhost\n")
-    run("openssl", "x509", "-req", "-in", csr, "-CA", ca, "-CAkey", ca_key, "-CAcreateserial",
-        "-out", cert, "-days", "30", "-extfile", ext)
+    run("req", "-config", settings, "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", csr,
+        "-subj", "/CN=127.0.0.1")
+    run("x509", "-req", "-in", csr, "-CA", ca, "-CAkey", ca_key, "-CAcreateserial", "-out", cert,
+        "-days", days, "-extfile", settings, "-extensions", "server")
     return cert, key
 
 
@@ -112,7 +148,26 @@ def write_port(folder, name, server):
     os.replace(os.path.join(folder, name + ".tmp"), os.path.join(folder, name))
 
 
+def lock(handle):
+    """Takes the lock on an open file without waiting; False when another process holds it."""
+    try:
+        if os.name == "nt":
+            handle.seek(0)
+            msvcrt.locking(handle.fileno(), msvcrt.LK_NBLCK, 1)
+        else:
+            fcntl.flock(handle.fileno(), fcntl.LOCK_EX | fcntl.LOCK_NB)
+        return True
+    except OSError:
+        return False
+
+
 def serve(folder, tls):
+    # The lock on DIR/alive lives as long as this process: stop() kills the
+    # process in DIR/pid only while it is held, never a later process that
+    # happens to get the same number.
+    alive = open(os.path.join(folder, "alive"), "a+")
+    if not lock(alive):
+        return 1
     server = listen(folder)
     if tls:
         cert, key = make_certificates(folder)
@@ -125,52 +180,89 @@ def serve(folder, tls):
     # Last: its presence tells start() that everything is listening.
     write_port(folder, "port", server)
     server.serve_forever()
+    return 0
 
 
-def start(folder, tls):
+def start(folder, tls, openssl):
     os.makedirs(folder, exist_ok=True)
     stop(folder)
     for name in ("port", "plain_port", "requests.log"):
         if os.path.exists(os.path.join(folder, name)):
             os.remove(os.path.join(folder, name))
     if tls:
-        make_certificates(folder)
-    pid = os.fork()
-    if pid == 0:
-        # Detached, with nothing of the caller's open: a test runner waiting on
-        # its pipes would otherwise wait for the server too.
-        os.setsid()
-        devnull = os.open(os.devnull, os.O_RDWR)
-        for fd in (0, 1, 2):
-            os.dup2(devnull, fd)
-        os.closerange(3, 1024)
-        serve(folder, tls)
-        os._exit(0)
+        if not openssl:
+            print("service stand-in: no openssl program to make its certificates", file=sys.stderr)
+            return 1
+        make_certificates(folder, openssl)
+    # Detached, with nothing of the caller's open: a test runner waiting on its
+    # pipes would otherwise wait for the server too. Windows has no fork, so
+    # the server is this script again, in a process of its own either way.
+    command = [sys.executable, os.path.abspath(__file__), "serve", folder] + (["--tls"] if tls else [])
+    if os.name == "nt":
+        detach = {"creationflags": subprocess.DETACHED_PROCESS | subprocess.CREATE_NEW_PROCESS_GROUP}
+    else:
+        detach = {"start_new_session": True}
+    server = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, close_fds=True, **detach)
     with open(os.path.join(folder, "pid"), "w") as f:
-        f.write(str(pid))
+        f.write(str(server.pid))
     for _ in range(200):
         if os.path.exists(os.path.join(folder, "port")):
             print("service stand-in listening on 127.0.0.1:" + open(os.path.join(folder, "port")).read())
             return 0
+        if server.poll() is not None:
+            break
         time.sleep(0.05)
     print("service stand-in did not start", file=sys.stderr)
     return 1
 
 
+def unlock(handle):
+    # Before the file is closed: Windows frees a lock left to the close only in its own time.
+    if os.name == "nt":
+        handle.seek(0)
+        msvcrt.locking(handle.fileno(), msvcrt.LK_UNLCK, 1)
+    else:
+        fcntl.flock(handle.fileno(), fcntl.LOCK_UN)
+
+
+def running(folder):
+    with open(os.path.join(folder, "alive"), "a+") as alive:
+        if not lock(alive):
+            return True
+        unlock(alive)
+        return False
+
+
 def stop(folder):
     pidfile = os.path.join(folder, "pid")
-    if os.path.exists(pidfile):
-        try:
+    if not os.path.exists(pidfile):
+        return 0
+    try:
+        if running(folder):
+            # On Windows this is TerminateProcess.
             os.kill(int(open(pidfile).read()), signal.SIGTERM)
-        except (OSError, ValueError):
-            pass
-        os.remove(pidfile)
+            # Returns when it is gone, so a new server can start at once.
+            for _ in range(100):
+                if not running(folder):
+                    break
+                time.sleep(0.05)
+    except (OSError, ValueError):
+        pass
+    os.remove(pidfile)
     return 0
 
 
+def option(name):
+    return sys.argv[sys.argv.index(name) + 1] if name in sys.argv[:-1] else None
+
+
 if __name__ == "__main__":
-    if len(sys.argv) < 3 or sys.argv[1] not in ("start", "stop"):
+    if len(sys.argv) < 3 or sys.argv[1] not in ("start", "stop", "serve"):
         print(__doc__, file=sys.stderr)
         sys.exit(2)
     folder = os.path.abspath(sys.argv[2])
-    sys.exit(start(folder, "--tls" in sys.argv) if sys.argv[1] == "start" else stop(folder))
+    tls = "--tls" in sys.argv
+    if sys.argv[1] == "start":
+        sys.exit(start(folder, tls, option("--openssl") or shutil.which("openssl")))
+    sys.exit(serve(folder, tls) if sys.argv[1] == "serve" else stop(folder))

@@ -1,5 +1,6 @@
 #include "standin.h"
 
+#include <cstdio>
 #include <sstream>
 
 #include "fs.h"

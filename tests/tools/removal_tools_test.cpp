@@ -45,9 +45,11 @@ Tree installedProfile() {
       {p + "b2-copy/notes.txt", "decoy"},
       {"AppData/Roaming/Quorva/quorvafu.zip", "archive"},
       {a + "Vrelok/Vrelok.dll", "module"},
+      {a + "Vrelok/Vrelok.manifest", "manifest"},
       {a + "Vrelok/version.txt", "1.5"},
       {a + "Vrelok/resources/Czech/16x16.png", "image"},
       {a + "Tondrel/Tondrel.dll", "module"},
+      {a + "Tondrel/Tondrel.manifest", "manifest"},
       {a + "Tondrel/resources/Pruvodce/16x16.png", "image"},
       {a + "Other/Other.dll", "decoy: another add-in"},
       {"Documents/cs-CZ/letter.txt", "decoy: outside the host's folders"},
@@ -169,6 +171,33 @@ TEST_F(RemovalTools, PurgeRemovesEverythingTheLocalizationPlacedAndNothingElse) 
   auto again = run("Vrelokpurge", "A ");
   EXPECT_EQ(again.out, r.out) << "a second run finds nothing and still succeeds";
   EXPECT_EQ(again.exitCode, 0);
+}
+
+TEST_F(RemovalTools, PurgeRemovesTheAddinsUnderEitherNameOfTheHostsFolder) {
+  // Newer host installations keep their add-ins in "Autodesk Fusion"; this one
+  // has ours there, an add-in of someone else's, and the host's own files.
+  const std::string n = "AppData/Roaming/Autodesk/Autodesk Fusion/API/";
+  const Tree theirs = {
+      {n + "AddIns/Other/Other.dll", "decoy: another add-in"},
+      {n + "AddIns/Vrelok2/Vrelok2.dll", "decoy: a name that starts like ours"},
+      {n + "Scripts/Vrelok/Vrelok.py", "decoy: a script, not an add-in"},
+      {n + "CPP/include/Core/CoreAll.h", "decoy: the host's SDK"},
+  };
+  Tree installed = theirs;
+  for (const char* f : {"Vrelok/Vrelok.dll", "Vrelok/Vrelok.manifest", "Vrelok/version.txt",
+                        "Vrelok/resources/Czech/16x16.png", "Tondrel/Tondrel.dll", "Tondrel/resources/Eshop/16x16.png"})
+    installed[n + "AddIns/" + f] = "ours";
+  writeTree(profile.path(), installed);
+
+  auto r = run("Vrelokpurge", "a ");
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  const std::string a = kAddins;
+  Tree left = without(installedProfile(), kCzechItems);
+  left = without(left, {"AppData/Roaming/Quorva/", a + "Vrelok/", a + "Tondrel/"});
+  for (const auto& f : theirs) left.insert(f);
+  EXPECT_EQ(disk(), left);
+  EXPECT_FALSE(platform::pathExists(profile.file(n + "AddIns/Vrelok")));
+  EXPECT_FALSE(platform::pathExists(profile.file(n + "AddIns/Tondrel")));
 }
 
 TEST_F(RemovalTools, PurgeWithoutAnAnswerDeletesNothing) {

@@ -1,6 +1,7 @@
 #include "removal.h"
 
 #include <cctype>
+#include <vector>
 
 #include "layout.h"
 #include "platform.h"
@@ -39,20 +40,22 @@ std::string productionFolderOfUser() {
 }
 
 void removeLocalizationFolders(const std::string& userProfile, const RemovalFailureHandler& onFailure) {
-  const std::string addins =
-      userProfile + nativePath("\\AppData\\Roaming\\Autodesk\\Autodesk Fusion 360\\API\\AddIns\\");
   struct Removal {
     std::string path;
     bool tree;
   };
-  const Removal removals[] = {
-      {userProfile + nativePath("\\AppData\\Roaming\\Quorva"), true},
-      {addins + nativePath("Vrelok\\Resources"), true},
-      {addins + nativePath("Vrelok\\version.txt"), false},
-      {addins + "Vrelok", true},
-      {addins + nativePath("Tondrel\\resources"), true},
-      {addins + "Tondrel", true},
-  };
+  std::vector<Removal> removals = {{userProfile + nativePath("\\AppData\\Roaming\\Quorva"), true}};
+  // The host's folder has had two names; the add-ins may lie under either, and
+  // only our two folders in each are taken away.
+  for (const char* host : {"Autodesk Fusion 360", "Autodesk Fusion"}) {
+    const std::string addins =
+        userProfile + nativePath(std::string("\\AppData\\Roaming\\Autodesk\\") + host + "\\API\\AddIns\\");
+    removals.push_back({addins + nativePath("Vrelok\\Resources"), true});
+    removals.push_back({addins + nativePath("Vrelok\\version.txt"), false});
+    removals.push_back({addins + "Vrelok", true});
+    removals.push_back({addins + nativePath("Tondrel\\resources"), true});
+    removals.push_back({addins + "Tondrel", true});
+  }
   for (const Removal& r : removals) {
     std::string failedPath;
     // The localization's own files, read-only ones included.

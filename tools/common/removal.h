@@ -13,7 +13,8 @@ namespace vrelok {
 // profile's "AppData\Local"). Empty when none is known: nothing to walk.
 std::string productionFolderOfUser();
 
-// The data folder and both add-in folders below the user's profile folder.
+// The data folder and both add-in folders below the user's profile folder,
+// under either name the host's folder has had.
 void removeLocalizationFolders(const std::string& userProfile, const RemovalFailureHandler& onFailure);
 
 // The line a tool prints for a deletion that failed.

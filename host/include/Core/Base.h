@@ -5,13 +5,21 @@
 #include "Memory.h"
 #include "OSMacros.h"
 
+#ifdef XINTERFACE_EXPORTS
+#define ADSK_CORE_BASE_API XI_EXPORT
+#else
+#define ADSK_CORE_BASE_API XI_IMPORT
+#endif
+
 namespace adsk {
 namespace core {
 
 class Base : public ReferenceCounted {
  public:
-  static const char* classType() { return "adsk::core::Base"; }
+  ADSK_CORE_BASE_API static const char* classType();
   static const char* interfaceId() { return classType(); }
+  // How many host objects are alive, whoever holds them.
+  ADSK_CORE_BASE_API static size_t instances();
   virtual const char* objectType() const = 0;
   // False once the host has deleted the object (references may outlive it).
   virtual bool isValid() const = 0;
@@ -28,9 +36,10 @@ class Base : public ReferenceCounted {
   }
 
  protected:
-  virtual ~Base() {}
+  ADSK_CORE_BASE_API Base();
+  ADSK_CORE_BASE_API virtual ~Base();
   // The host's own type look-up: the address of the named interface, or null.
-  virtual void* queryInterface(const char* id) const = 0;
+  ADSK_CORE_BASE_API virtual void* queryInterface(const char* id) const;
 };
 
 namespace detail {
@@ -44,3 +53,5 @@ inline std::string takeText(char* text) {
 
 }  // namespace core
 }  // namespace adsk
+
+#undef ADSK_CORE_BASE_API

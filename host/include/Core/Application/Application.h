@@ -18,8 +18,9 @@ class UserInterface;
 
 class Application : public Base {
  public:
-  static const char* classType() { return "adsk::core::Application"; }
+  ADSK_CORE_APPLICATION_API static const char* classType();
   static const char* interfaceId() { return classType(); }
+  ADSK_CORE_APPLICATION_API const char* objectType() const override;
   // The running host application; empty when the host cannot give it.
   static Ptr<Application> get() { return get_raw(); }
 
@@ -42,6 +43,9 @@ class Application : public Base {
   std::string executeTextCommand(const std::string& command) const {
     return detail::takeText(executeTextCommand_raw(command.c_str()));
   }
+
+ protected:
+  ADSK_CORE_APPLICATION_API void* queryInterface(const char* id) const override;
 
  private:
   ADSK_CORE_APPLICATION_API static Application* get_raw();

@@ -3,6 +3,12 @@
 #include "EventHandler.h"
 #include "Events.h"
 
+#ifdef XINTERFACE_EXPORTS
+#define APPLICATIONEVENTS_API XI_EXPORT
+#else
+#define APPLICATIONEVENTS_API XI_IMPORT
+#endif
+
 namespace adsk {
 namespace core {
 
@@ -10,10 +16,14 @@ class ApplicationEventHandler;
 
 class ApplicationEvent : public Event {
  public:
-  static const char* classType() { return "adsk::core::ApplicationEvent"; }
+  APPLICATIONEVENTS_API static const char* classType();
   static const char* interfaceId() { return classType(); }
+  APPLICATIONEVENTS_API const char* objectType() const override;
   bool add(ApplicationEventHandler* handler) { return add_raw(handler); }
   bool remove(ApplicationEventHandler* handler) { return remove_raw(handler); }
+
+ protected:
+  APPLICATIONEVENTS_API void* queryInterface(const char* id) const override;
 
  private:
   virtual bool add_raw(ApplicationEventHandler* handler) = 0;
@@ -22,12 +32,16 @@ class ApplicationEvent : public Event {
 
 class ApplicationEventArgs : public EventArgs {
  public:
-  static const char* classType() { return "adsk::core::ApplicationEventArgs"; }
+  APPLICATIONEVENTS_API static const char* classType();
   static const char* interfaceId() { return classType(); }
+  APPLICATIONEVENTS_API const char* objectType() const override;
   // The online-status event: true when the host has gone offline.
   bool isOffLine() const { return isOffLine_raw(); }
   bool isOffLine(bool value) { return isOffLine_raw(value); }
   bool hasInternetAccess() const { return hasInternetAccess_raw(); }
+
+ protected:
+  APPLICATIONEVENTS_API void* queryInterface(const char* id) const override;
 
  private:
   virtual bool isOffLine_raw() const = 0;
@@ -42,3 +56,5 @@ class ApplicationEventHandler : public EventHandler {
 
 }  // namespace core
 }  // namespace adsk
+
+#undef APPLICATIONEVENTS_API

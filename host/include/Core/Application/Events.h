@@ -4,15 +4,25 @@
 
 #include "../Base.h"
 
+#ifdef XINTERFACE_EXPORTS
+#define EVENTS_API XI_EXPORT
+#else
+#define EVENTS_API XI_IMPORT
+#endif
+
 namespace adsk {
 namespace core {
 
 class Event : public Base {
  public:
-  static const char* classType() { return "adsk::core::Event"; }
+  EVENTS_API static const char* classType();
   static const char* interfaceId() { return classType(); }
+  EVENTS_API const char* objectType() const override;
   std::string name() const { return detail::takeText(name_raw()); }
   Ptr<Base> sender() const { return sender_raw(); }
+
+ protected:
+  EVENTS_API void* queryInterface(const char* id) const override;
 
  private:
   virtual char* name_raw() const = 0;
@@ -21,9 +31,13 @@ class Event : public Base {
 
 class EventArgs : public Base {
  public:
-  static const char* classType() { return "adsk::core::EventArgs"; }
+  EVENTS_API static const char* classType();
   static const char* interfaceId() { return classType(); }
+  EVENTS_API const char* objectType() const override;
   Ptr<Event> firingEvent() const { return firingEvent_raw(); }
+
+ protected:
+  EVENTS_API void* queryInterface(const char* id) const override;
 
  private:
   virtual Event* firingEvent_raw() const = 0;
@@ -31,3 +45,5 @@ class EventArgs : public Base {
 
 }  // namespace core
 }  // namespace adsk
+
+#undef EVENTS_API

@@ -1,6 +1,12 @@
 #pragma once
 #include "../Base.h"
 
+#ifdef XINTERFACE_EXPORTS
+#define ADSK_CORE_PREFERENCES_API XI_EXPORT
+#else
+#define ADSK_CORE_PREFERENCES_API XI_IMPORT
+#endif
+
 namespace adsk {
 namespace core {
 
@@ -8,9 +14,13 @@ class GeneralPreferences;
 
 class Preferences : public Base {
  public:
-  static const char* classType() { return "adsk::core::Preferences"; }
+  ADSK_CORE_PREFERENCES_API static const char* classType();
   static const char* interfaceId() { return classType(); }
+  ADSK_CORE_PREFERENCES_API const char* objectType() const override;
   Ptr<GeneralPreferences> generalPreferences() const { return generalPreferences_raw(); }
+
+ protected:
+  ADSK_CORE_PREFERENCES_API void* queryInterface(const char* id) const override;
 
  private:
   virtual GeneralPreferences* generalPreferences_raw() const = 0;
@@ -18,3 +28,5 @@ class Preferences : public Base {
 
 }  // namespace core
 }  // namespace adsk
+
+#undef ADSK_CORE_PREFERENCES_API

@@ -1,6 +1,12 @@
 #pragma once
 #include "../Base.h"
 
+#ifdef XINTERFACE_EXPORTS
+#define ADSK_CORE_COMMAND_API XI_EXPORT
+#else
+#define ADSK_CORE_COMMAND_API XI_IMPORT
+#endif
+
 namespace adsk {
 namespace core {
 
@@ -10,14 +16,18 @@ class CommandEvent;
 // One press of a button: the host creates a new command for every press.
 class Command : public Base {
  public:
-  static const char* classType() { return "adsk::core::Command"; }
+  ADSK_CORE_COMMAND_API static const char* classType();
   static const char* interfaceId() { return classType(); }
+  ADSK_CORE_COMMAND_API const char* objectType() const override;
   Ptr<CommandDefinition> parentCommandDefinition() const { return parentCommandDefinition_raw(); }
   // Fires when the command is to do its work; reading it runs nothing.
   Ptr<CommandEvent> execute() const { return execute_raw(); }
   // Whether the host offers the command again under "Repeat".
   bool isRepeatable() const { return isRepeatable_raw(); }
   bool isRepeatable(bool value) { return isRepeatable_raw(value); }
+
+ protected:
+  ADSK_CORE_COMMAND_API void* queryInterface(const char* id) const override;
 
  private:
   virtual CommandDefinition* parentCommandDefinition_raw() const = 0;
@@ -28,3 +38,5 @@ class Command : public Base {
 
 }  // namespace core
 }  // namespace adsk
+
+#undef ADSK_CORE_COMMAND_API

@@ -3,6 +3,12 @@
 
 #include "../Base.h"
 
+#ifdef XINTERFACE_EXPORTS
+#define ADSK_CORE_COMMANDDEFINITION_API XI_EXPORT
+#else
+#define ADSK_CORE_COMMANDDEFINITION_API XI_IMPORT
+#endif
+
 namespace adsk {
 namespace core {
 
@@ -10,8 +16,9 @@ class CommandCreatedEvent;
 
 class CommandDefinition : public Base {
  public:
-  static const char* classType() { return "adsk::core::CommandDefinition"; }
+  ADSK_CORE_COMMANDDEFINITION_API static const char* classType();
   static const char* interfaceId() { return classType(); }
+  ADSK_CORE_COMMANDDEFINITION_API const char* objectType() const override;
   std::string id() const { return detail::takeText(id_raw()); }
   std::string name() const { return detail::takeText(name_raw()); }
   std::string tooltip() const { return detail::takeText(tooltip_raw()); }
@@ -19,6 +26,9 @@ class CommandDefinition : public Base {
   // Fires each time the host creates a new command from this definition.
   Ptr<CommandCreatedEvent> commandCreated() const { return commandCreated_raw(); }
   bool deleteMe() { return deleteMe_raw(); }
+
+ protected:
+  ADSK_CORE_COMMANDDEFINITION_API void* queryInterface(const char* id) const override;
 
  private:
   virtual char* id_raw() const = 0;
@@ -31,3 +41,5 @@ class CommandDefinition : public Base {
 
 }  // namespace core
 }  // namespace adsk
+
+#undef ADSK_CORE_COMMANDDEFINITION_API

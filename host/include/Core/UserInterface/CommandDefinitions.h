@@ -4,6 +4,12 @@
 
 #include "../Base.h"
 
+#ifdef XINTERFACE_EXPORTS
+#define ADSK_CORE_COMMANDDEFINITIONS_API XI_EXPORT
+#else
+#define ADSK_CORE_COMMANDDEFINITIONS_API XI_IMPORT
+#endif
+
 namespace adsk {
 namespace core {
 
@@ -11,8 +17,9 @@ class CommandDefinition;
 
 class CommandDefinitions : public Base {
  public:
-  static const char* classType() { return "adsk::core::CommandDefinitions"; }
+  ADSK_CORE_COMMANDDEFINITIONS_API static const char* classType();
   static const char* interfaceId() { return classType(); }
+  ADSK_CORE_COMMANDDEFINITIONS_API const char* objectType() const override;
   // Empty when the host refuses, for instance because the id is taken.
   Ptr<CommandDefinition> addButtonDefinition(const std::string& id, const std::string& name, const std::string& tooltip,
                                              const std::string& resourceFolder = "") {
@@ -21,6 +28,9 @@ class CommandDefinitions : public Base {
   Ptr<CommandDefinition> itemById(const std::string& id) const { return itemById_raw(id.c_str()); }
   Ptr<CommandDefinition> item(size_t index) const { return item_raw(index); }
   size_t count() const { return count_raw(); }
+
+ protected:
+  ADSK_CORE_COMMANDDEFINITIONS_API void* queryInterface(const char* id) const override;
 
  private:
   virtual CommandDefinition* addButtonDefinition_raw(const char* id, const char* name, const char* tooltip,
@@ -32,3 +42,5 @@ class CommandDefinitions : public Base {
 
 }  // namespace core
 }  // namespace adsk
+
+#undef ADSK_CORE_COMMANDDEFINITIONS_API

@@ -1,6 +1,12 @@
 #pragma once
 #include "../Application/Events.h"
 
+#ifdef XINTERFACE_EXPORTS
+#define ADSK_CORE_COMMANDEVENT_API XI_EXPORT
+#else
+#define ADSK_CORE_COMMANDEVENT_API XI_IMPORT
+#endif
+
 namespace adsk {
 namespace core {
 
@@ -8,10 +14,14 @@ class CommandEventHandler;
 
 class CommandEvent : public Event {
  public:
-  static const char* classType() { return "adsk::core::CommandEvent"; }
+  ADSK_CORE_COMMANDEVENT_API static const char* classType();
   static const char* interfaceId() { return classType(); }
+  ADSK_CORE_COMMANDEVENT_API const char* objectType() const override;
   bool add(CommandEventHandler* handler) { return add_raw(handler); }
   bool remove(CommandEventHandler* handler) { return remove_raw(handler); }
+
+ protected:
+  ADSK_CORE_COMMANDEVENT_API void* queryInterface(const char* id) const override;
 
  private:
   virtual bool add_raw(CommandEventHandler* handler) = 0;
@@ -20,3 +30,5 @@ class CommandEvent : public Event {
 
 }  // namespace core
 }  // namespace adsk
+
+#undef ADSK_CORE_COMMANDEVENT_API

@@ -3,6 +3,12 @@
 
 #include "../Application/Events.h"
 
+#ifdef XINTERFACE_EXPORTS
+#define ADSK_CORE_COMMANDEVENTARGS_API XI_EXPORT
+#else
+#define ADSK_CORE_COMMANDEVENTARGS_API XI_IMPORT
+#endif
+
 namespace adsk {
 namespace core {
 
@@ -10,8 +16,9 @@ class Command;
 
 class CommandEventArgs : public EventArgs {
  public:
-  static const char* classType() { return "adsk::core::CommandEventArgs"; }
+  ADSK_CORE_COMMANDEVENTARGS_API static const char* classType();
   static const char* interfaceId() { return classType(); }
+  ADSK_CORE_COMMANDEVENTARGS_API const char* objectType() const override;
   Ptr<Command> command() const { return command_raw(); }
   bool executeFailed() const { return executeFailed_raw(); }
   bool executeFailed(bool value) { return executeFailed_raw(value); }
@@ -19,6 +26,9 @@ class CommandEventArgs : public EventArgs {
   bool executeFailedMessage(const std::string& value) { return executeFailedMessage_raw(value.c_str()); }
   bool isValidResult() const { return isValidResult_raw(); }
   bool isValidResult(bool value) { return isValidResult_raw(value); }
+
+ protected:
+  ADSK_CORE_COMMANDEVENTARGS_API void* queryInterface(const char* id) const override;
 
  private:
   virtual Command* command_raw() const = 0;
@@ -32,3 +42,5 @@ class CommandEventArgs : public EventArgs {
 
 }  // namespace core
 }  // namespace adsk
+
+#undef ADSK_CORE_COMMANDEVENTARGS_API

@@ -5,6 +5,12 @@
 #include "../Application/EventHandler.h"
 #include "../Application/Events.h"
 
+#ifdef XINTERFACE_EXPORTS
+#define HTMLEVENTS_API XI_EXPORT
+#else
+#define HTMLEVENTS_API XI_IMPORT
+#endif
+
 namespace adsk {
 namespace core {
 
@@ -12,10 +18,14 @@ class HTMLEventHandler;
 
 class HTMLEvent : public Event {
  public:
-  static const char* classType() { return "adsk::core::HTMLEvent"; }
+  HTMLEVENTS_API static const char* classType();
   static const char* interfaceId() { return classType(); }
+  HTMLEVENTS_API const char* objectType() const override;
   bool add(HTMLEventHandler* handler) { return add_raw(handler); }
   bool remove(HTMLEventHandler* handler) { return remove_raw(handler); }
+
+ protected:
+  HTMLEVENTS_API void* queryInterface(const char* id) const override;
 
  private:
   virtual bool add_raw(HTMLEventHandler* handler) = 0;
@@ -24,12 +34,16 @@ class HTMLEvent : public Event {
 
 class HTMLEventArgs : public EventArgs {
  public:
-  static const char* classType() { return "adsk::core::HTMLEventArgs"; }
+  HTMLEVENTS_API static const char* classType();
   static const char* interfaceId() { return classType(); }
+  HTMLEVENTS_API const char* objectType() const override;
   std::string action() const { return detail::takeText(action_raw()); }
   std::string data() const { return detail::takeText(data_raw()); }
   std::string returnData() const { return detail::takeText(returnData_raw()); }
   bool returnData(const std::string& value) { return returnData_raw(value.c_str()); }
+
+ protected:
+  HTMLEVENTS_API void* queryInterface(const char* id) const override;
 
  private:
   virtual char* action_raw() const = 0;
@@ -45,3 +59,5 @@ class HTMLEventHandler : public EventHandler {
 
 }  // namespace core
 }  // namespace adsk
+
+#undef HTMLEVENTS_API

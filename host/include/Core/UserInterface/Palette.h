@@ -4,6 +4,12 @@
 #include "../Base.h"
 #include "../CoreTypeDefs.h"
 
+#ifdef XINTERFACE_EXPORTS
+#define ADSK_CORE_PALETTE_API XI_EXPORT
+#else
+#define ADSK_CORE_PALETTE_API XI_IMPORT
+#endif
+
 namespace adsk {
 namespace core {
 
@@ -12,8 +18,9 @@ class HTMLEvent;
 // A docked or floating window of the host that shows a web page.
 class Palette : public Base {
  public:
-  static const char* classType() { return "adsk::core::Palette"; }
+  ADSK_CORE_PALETTE_API static const char* classType();
   static const char* interfaceId() { return classType(); }
+  ADSK_CORE_PALETTE_API const char* objectType() const override;
   std::string id() const { return detail::takeText(id_raw()); }
   std::string name() const { return detail::takeText(name_raw()); }
   std::string htmlFileURL() const { return detail::takeText(htmlFileURL_raw()); }
@@ -24,6 +31,9 @@ class Palette : public Base {
   // Fires when the page's script sends data to the add-in.
   Ptr<HTMLEvent> incomingFromHTML() const { return incomingFromHTML_raw(); }
   bool deleteMe() { return deleteMe_raw(); }
+
+ protected:
+  ADSK_CORE_PALETTE_API void* queryInterface(const char* id) const override;
 
  private:
   virtual char* id_raw() const = 0;
@@ -39,3 +49,5 @@ class Palette : public Base {
 
 }  // namespace core
 }  // namespace adsk
+
+#undef ADSK_CORE_PALETTE_API

@@ -4,6 +4,12 @@
 
 #include "../Base.h"
 
+#ifdef XINTERFACE_EXPORTS
+#define ADSK_CORE_PALETTES_API XI_EXPORT
+#else
+#define ADSK_CORE_PALETTES_API XI_IMPORT
+#endif
+
 namespace adsk {
 namespace core {
 
@@ -11,8 +17,9 @@ class Palette;
 
 class Palettes : public Base {
  public:
-  static const char* classType() { return "adsk::core::Palettes"; }
+  ADSK_CORE_PALETTES_API static const char* classType();
   static const char* interfaceId() { return classType(); }
+  ADSK_CORE_PALETTES_API const char* objectType() const override;
   // Empty when the host refuses, for instance because the id is taken.
   Ptr<Palette> add(const std::string& id, const std::string& name, const std::string& htmlFileURL, bool isVisible,
                    bool showCloseButton, bool isResizable, int width = 200, int height = 200,
@@ -24,6 +31,9 @@ class Palettes : public Base {
   Ptr<Palette> item(size_t index) const { return item_raw(index); }
   size_t count() const { return count_raw(); }
 
+ protected:
+  ADSK_CORE_PALETTES_API void* queryInterface(const char* id) const override;
+
  private:
   virtual Palette* add_raw(const char* id, const char* name, const char* htmlFileURL, bool isVisible,
                            bool showCloseButton, bool isResizable, int width, int height, bool useNewWebBrowser) = 0;
@@ -34,3 +44,5 @@ class Palettes : public Base {
 
 }  // namespace core
 }  // namespace adsk
+
+#undef ADSK_CORE_PALETTES_API

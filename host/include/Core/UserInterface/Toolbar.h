@@ -3,6 +3,12 @@
 
 #include "../Base.h"
 
+#ifdef XINTERFACE_EXPORTS
+#define ADSK_CORE_TOOLBAR_API XI_EXPORT
+#else
+#define ADSK_CORE_TOOLBAR_API XI_IMPORT
+#endif
+
 namespace adsk {
 namespace core {
 
@@ -10,10 +16,14 @@ class ToolbarControls;
 
 class Toolbar : public Base {
  public:
-  static const char* classType() { return "adsk::core::Toolbar"; }
+  ADSK_CORE_TOOLBAR_API static const char* classType();
   static const char* interfaceId() { return classType(); }
+  ADSK_CORE_TOOLBAR_API const char* objectType() const override;
   std::string id() const { return detail::takeText(id_raw()); }
   Ptr<ToolbarControls> controls() const { return controls_raw(); }
+
+ protected:
+  ADSK_CORE_TOOLBAR_API void* queryInterface(const char* id) const override;
 
  private:
   virtual char* id_raw() const = 0;
@@ -22,3 +32,5 @@ class Toolbar : public Base {
 
 }  // namespace core
 }  // namespace adsk
+
+#undef ADSK_CORE_TOOLBAR_API

@@ -4,6 +4,12 @@
 #include "../Base.h"
 #include "../CoreTypeDefs.h"
 
+#ifdef XINTERFACE_EXPORTS
+#define ADSK_CORE_USERINTERFACE_API XI_EXPORT
+#else
+#define ADSK_CORE_USERINTERFACE_API XI_IMPORT
+#endif
+
 namespace adsk {
 namespace core {
 
@@ -14,8 +20,9 @@ class Toolbars;
 
 class UserInterface : public Base {
  public:
-  static const char* classType() { return "adsk::core::UserInterface"; }
+  ADSK_CORE_USERINTERFACE_API static const char* classType();
   static const char* interfaceId() { return classType(); }
+  ADSK_CORE_USERINTERFACE_API const char* objectType() const override;
   Ptr<CommandDefinitions> commandDefinitions() const { return commandDefinitions_raw(); }
   Ptr<ToolbarPanelList> allToolbarPanels() const { return allToolbarPanels_raw(); }
   Ptr<Toolbars> toolbars() const { return toolbars_raw(); }
@@ -26,6 +33,9 @@ class UserInterface : public Base {
                            MessageBoxIconTypes icon = NoIconIconType) const {
     return messageBox_raw(text.c_str(), title.c_str(), buttons, icon);
   }
+
+ protected:
+  ADSK_CORE_USERINTERFACE_API void* queryInterface(const char* id) const override;
 
  private:
   virtual CommandDefinitions* commandDefinitions_raw() const = 0;
@@ -38,3 +48,5 @@ class UserInterface : public Base {
 
 }  // namespace core
 }  // namespace adsk
+
+#undef ADSK_CORE_USERINTERFACE_API
