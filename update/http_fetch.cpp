@@ -84,8 +84,17 @@ size_t textSink(char* data, size_t size, size_t count, void* buffer) {
   return size * count;
 }
 
-size_t fileSink(char* data, size_t size, size_t count, void* file) {
-  return static_cast<platform::NewFile*>(file)->write(data, size * count) ? size * count : 0;
+// What a download's transfer writes into, and how much it wrote.
+struct FileSink {
+  platform::NewFile* file;
+  unsigned long long bytes = 0;
+};
+
+size_t fileSink(char* data, size_t size, size_t count, void* sink) {
+  auto* to = static_cast<FileSink*>(sink);
+  if (!to->file->write(data, size * count)) return 0;
+  to->bytes += size * count;
+  return size * count;
 }
 
 // "" for a success status, else the status as the log gives it.
@@ -100,6 +109,12 @@ void logFailure(const std::string& url, const std::string& reason) {
   logError(reason);
 }
 
+// Refused addresses end in libcurl's "Unsupported protocol".
+bool httpsOnly(CURL* c) {
+  return curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK &&
+         curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK;
+}
+
 }  // namespace
 
 FetchResult FetchText(const std::string& url) {
@@ -112,6 +127,12 @@ FetchResult FetchText(const std::string& url) {
   TextBuffer text;
   curl_easy_setopt(c.get(), CURLOPT_CUSTOMREQUEST, "GET");
   commonSettings(c.get(), url, headers.get());
+  // The answers decide which installer is fetched: a redirect down to plain
+  // HTTP would let anybody on the way name another one.
+  if (!httpsOnly(c.get())) {
+    logFailure(url, "the transfer could not be set up");
+    return {};
+  }
   curl_easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, textSink);
   curl_easy_setopt(c.get(), CURLOPT_WRITEDATA, &text);
   curl_easy_setopt(c.get(), CURLOPT_CONNECTTIMEOUT, 10L);
@@ -137,31 +158,35 @@ bool FetchToFile(const std::string& url, const std::string& path) {
     return false;
   }
   commonSettings(c.get(), url, headers.get());
-  // The address comes from the service's answer: only the web, and a redirect
-  // never leaves HTTPS, so nobody on the way can swap the installer.
-  if (curl_easy_setopt(c.get(), CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
-      curl_easy_setopt(c.get(), CURLOPT_REDIR_PROTOCOLS_STR, "https") != CURLE_OK) {
+  // The address comes from the service's answer: HTTPS from the first address
+  // to the last, so nobody on the way can swap the installer.
+  if (!httpsOnly(c.get())) {
     logFailure(url, "the transfer could not be set up");
     return false;
   }
   const std::string partial = path + ".part";
   CURLcode rc = CURLE_WRITE_ERROR;
+  unsigned long long received = 0;
   {
     auto file = platform::NewFile::create(partial);
     if (!file) {
       logFailure(url, partial + ": " + platform::lastSystemError().reason);
       return false;
     }
+    FileSink sink{&*file};
     curl_easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, fileSink);
-    curl_easy_setopt(c.get(), CURLOPT_WRITEDATA, &*file);
+    curl_easy_setopt(c.get(), CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(c.get(), CURLOPT_CONNECTTIMEOUT, 10L);
     curl_easy_setopt(c.get(), CURLOPT_LOW_SPEED_LIMIT, 1024L);
     curl_easy_setopt(c.get(), CURLOPT_LOW_SPEED_TIME, 30L);
     rc = curl_easy_perform(c.get());
     if (!file->close()) rc = CURLE_WRITE_ERROR;
+    received = sink.bytes;
   }
-  // An error page or a broken transfer is not an installer: nothing is kept.
+  // An error page, a broken transfer or nothing at all is not an installer:
+  // nothing is kept.
   std::string failure = rc != CURLE_OK ? curl_easy_strerror(rc) : statusFailure(c.get());
+  if (failure.empty() && received == 0) failure = "the body was empty";
   if (failure.empty() && !platform::replaceFile(partial, path))
     failure = path + ": " + platform::lastSystemError().reason;
   if (failure.empty()) return true;

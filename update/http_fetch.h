@@ -1,5 +1,6 @@
 #pragma once
-// Requests to the maker's web services over HTTPS with libcurl, synchronously.
+// Requests to the maker's web services over HTTPS only (redirects included)
+// with libcurl, synchronously.
 // Certificates and host names are verified as libcurl does by default; a test
 // build (VRELOK_TEST_HOOKS) trusts instead the authority whose PEM file the
 // environment variable VRELOK_TEST_AUTHORITY names, when it is set.
@@ -19,10 +20,11 @@ struct FetchResult {
 FetchResult FetchText(const std::string& url);
 
 // Downloads into path, through a temporary file beside it that replaces path
-// only when the transfer succeeded with an HTTP success status; otherwise
-// nothing is left behind. Only http and https; redirects are followed to
-// https only. 10 s to connect; abandoned when it moves less than 1 kB/s for
-// 30 s. A failure is logged like FetchText's: the URL, then the reason.
+// only when the transfer succeeded with an HTTP success status and a body that
+// is not empty; otherwise nothing is left behind. HTTPS only, from the first
+// address to the last redirect. 10 s to connect; abandoned when it moves less
+// than 1 kB/s for 30 s. A failure is logged like FetchText's: the URL, then
+// the reason ("the body was empty" for nothing at all).
 bool FetchToFile(const std::string& url, const std::string& path);
 
 // The download service's answer for the offered installer ("" on failure).

@@ -63,7 +63,8 @@ void AddNewVersionCommand() {
 
 void DownloadNewVersion() {
   // A link query that failed (logged there) ends like a failed download: the
-  // user said Yes and is owed an answer.
+  // user said Yes and is owed an answer. So does an address that is not https,
+  // which FetchToFile refuses.
   const std::string link = installerAddress(GetDownloadLink());
   const std::string& profile = profileFolder();
   // Without a profile folder the file would land relative to the drive root.

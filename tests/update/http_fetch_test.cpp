@@ -62,9 +62,9 @@ TEST_F(Fetch, TextBodiesAsTheServerSendsThem) {
   EXPECT_EQ(log(), "") << "a success is no error";
 }
 
-// An error page, or more text than any answer of the services, is no answer:
-// the request fails and says why.
-TEST_F(Fetch, AnErrorStatusOrAnOverlongBodyIsAFailure) {
+// An error page, more text than any answer of the services, or a redirect down
+// to plain HTTP is no answer: the request fails and says why.
+TEST_F(Fetch, AnErrorStatusAnOverlongBodyOrPlainHttpIsAFailure) {
   Answer serverError("<html>server error</html>");
   serverError.status = 500;
   Answer missing("<html>not found</html>");
@@ -73,21 +73,30 @@ TEST_F(Fetch, AnErrorStatusOrAnOverlongBodyIsAFailure) {
   overlong.repeat = 64 * 1024 + 1;
   Answer megabytes("Tarnelwin\n|123|2.1.0|");
   megabytes.repeat = 200000;
-  standIn.answer({{"/error", serverError}, {"/missing", missing}, {"/overlong", overlong}, {"/megabytes", megabytes}});
+  Answer down;
+  down.redirect = standIn.plainBase() + "/plain";
+  standIn.answer({{"/error", serverError},
+                  {"/missing", missing},
+                  {"/overlong", overlong},
+                  {"/megabytes", megabytes},
+                  {"/down", down},
+                  {"/plain", {"Tarnelwin\n|123|2.1.0|"}}});
 
   struct Case {
     const char* path;
     const char* reason;
   };
-  for (const Case& c :
-       {Case{"/error", "HTTP status 500"}, Case{"/missing", "HTTP status 404"},
-        Case{"/overlong", "the body exceeded 64 KiB"}, Case{"/megabytes", "the body exceeded 64 KiB"}}) {
+  for (const Case& c : {Case{"/error", "HTTP status 500"}, Case{"/missing", "HTTP status 404"},
+                        Case{"/overlong", "the body exceeded 64 KiB"}, Case{"/megabytes", "the body exceeded 64 KiB"},
+                        Case{"/down", "Unsupported protocol"}}) {
     const std::string url = standIn.base() + c.path;
     vrelok::FetchResult r = FetchText(url);
     EXPECT_FALSE(r.ok) << c.path;
     EXPECT_EQ(r.body, "") << c.path;
     EXPECT_TRUE(loggedFailure(log(), url, c.reason)) << c.path << "\n" << log();
   }
+  const auto asked = standIn.requests();
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "/plain"), 0);
 }
 
 TEST_F(Fetch, AFailedTransferIsLoggedWithItsAddressAndReason) {
@@ -135,11 +144,15 @@ TEST_F(Fetch, ADownloadIsKeptOnlyWhenItArrivedWhole) {
   broken.cutAfter = 5000;
   Answer missing("no such file");
   missing.status = 404;
-  standIn.answer({{"/good.exe", {"MZ installer"}}, {"/broken.exe", broken}, {"/missing.exe", missing}});
+  standIn.answer({{"/good.exe", {"MZ installer"}},
+                  {"/broken.exe", broken},
+                  {"/missing.exe", missing},
+                  {"/empty.exe", Answer{""}}});
   writeFile(work.file("old.exe"), "the previous download");
 
   EXPECT_TRUE(vrelok::FetchToFile(standIn.base() + "/good.exe", work.file("good.exe")));
   EXPECT_FALSE(vrelok::FetchToFile(standIn.base() + "/broken.exe", work.file("old.exe")));
+  EXPECT_FALSE(vrelok::FetchToFile(standIn.base() + "/empty.exe", work.file("old.exe")));
   EXPECT_FALSE(vrelok::FetchToFile(standIn.base() + "/missing.exe", work.file("missing.exe")));
   Tree files = readTree(work.path());
   files.erase("vrelok_error.log");
@@ -150,12 +163,13 @@ TEST_F(Fetch, ADownloadIsKeptOnlyWhenItArrivedWhole) {
               loggedFailure(log(), brokenUrl, "Failure when receiving data from the peer"))
       << log();
   EXPECT_TRUE(loggedFailure(log(), standIn.base() + "/missing.exe", "HTTP status 404")) << log();
-  EXPECT_EQ(errorMessages(log()).size(), 4u) << "the good download logs nothing\n" << log();
+  EXPECT_TRUE(loggedFailure(log(), standIn.base() + "/empty.exe", "the body was empty")) << log();
+  EXPECT_EQ(errorMessages(log()).size(), 6u) << "the good download logs nothing\n" << log();
 }
 
 // The installer's address comes from the service's answer: it is fetched over
-// the web only, and a redirect may lead to HTTPS only, never down to plain HTTP.
-TEST_F(Fetch, ADownloadIsFetchedOverTheWebAndRedirectedOnlyToHttps) {
+// HTTPS only, and a redirect may lead to HTTPS only, never down to plain HTTP.
+TEST_F(Fetch, ADownloadIsFetchedAndRedirectedOverHttpsOnly) {
   ASSERT_FALSE(standIn.plainBase().empty());
   Answer toHttps;
   toHttps.redirect = "/installer.exe";
@@ -176,7 +190,7 @@ TEST_F(Fetch, ADownloadIsFetchedOverTheWebAndRedirectedOnlyToHttps) {
   };
   const Case cases[] = {
       {standIn.base() + "/moved.exe", "MZ installer", nullptr},
-      {standIn.plainBase() + "/plain.exe", "MZ over plain http", nullptr},
+      {standIn.plainBase() + "/plain.exe", nullptr, "Unsupported protocol"},
       {standIn.base() + "/down.exe", nullptr, "Unsupported protocol"},
       {fileUrl, nullptr, "Unsupported protocol"},
   };
@@ -193,5 +207,5 @@ TEST_F(Fetch, ADownloadIsFetchedOverTheWebAndRedirectedOnlyToHttps) {
     platform::removeItem(target);
   }
   const auto asked = standIn.requests();
-  EXPECT_EQ(std::count(asked.begin(), asked.end(), "/plain.exe"), 1) << "only the plain address itself";
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "/plain.exe"), 0);
 }

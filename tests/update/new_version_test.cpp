@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include <Core/CoreAll.h>
 #include "addin_loader.h"
@@ -207,21 +208,26 @@ TEST_F(NewVersion, AServiceThatCannotBeReachedOffersNothing) {
   EXPECT_NE(log.find("CheckNewVersion"), std::string::npos) << log;
 }
 
-// An error page or an overlong text from the version service is no offer, even
-// when it reads like one.
-TEST_F(NewVersion, AnErrorPageOrAnOverlongAnswerOffersNothing) {
+// An error page, an overlong text or an answer over plain HTTP from the
+// version service is no offer, even when it reads like one.
+TEST_F(NewVersion, AnErrorPageAnOverlongOrAPlainHttpAnswerOffersNothing) {
   struct Case {
     int status;
     int repeat;
+    bool toPlain;  // redirected to the same record over plain HTTP
     const char* reason;
   };
-  for (const Case& c : {Case{500, 1, "HTTP status 500"}, Case{404, 1, "HTTP status 404"},
-                        Case{200, static_cast<int>(64 * 1024 / kRecord.size()) + 1, "the body exceeded 64 KiB"}}) {
+  for (const Case& c : {Case{500, 1, false, "HTTP status 500"}, Case{404, 1, false, "HTTP status 404"},
+                        Case{200, static_cast<int>(64 * 1024 / kRecord.size()) + 1, false, "the body exceeded 64 KiB"},
+                        Case{200, 1, true, "Unsupported protocol"}}) {
     SCOPED_TRACE(c.reason);
     Answer answer(kRecord);
     answer.status = c.status;
     answer.repeat = c.repeat;
-    standIn.answer(services(answer));
+    if (c.toPlain) answer.redirect = standIn.plainBase() + "/plain/updverC.asp";
+    auto answers = services(answer);
+    answers["/plain/updverC.asp"] = {kRecord};
+    standIn.answer(answers);
     fusionsim::reset();
     start("V1.5.0");
     fusionsim::reportOnline(true);
@@ -231,6 +237,8 @@ TEST_F(NewVersion, AnErrorPageOrAnOverlongAnswerOffersNothing) {
     addin.reset();
     EXPECT_TRUE(loggedFailure(readFile(profile.file("build/vrelok_error.log")),
                               standIn.base() + "/_sys_/updverC.asp?av=1.0&app=Tarnelwin&cv=1.5.0", c.reason));
+    const auto asked = standIn.requests();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "/plain/updverC.asp"), 0);
   }
 }
 
@@ -299,6 +307,57 @@ TEST_F(NewVersion, AnInstallerRedirectedToPlainHttpIsNotFetched) {
   addin->stop();
   EXPECT_TRUE(loggedFailure(readFile(profile.file("build/vrelok_error.log")),
                             standIn.base() + "/files/Kestrova_v2.1.0.exe", "Unsupported protocol"));
+}
+
+// Everything that decides which installer lands comes over HTTPS, and an
+// empty installer is none: each case ends in the download's failure, logged,
+// with the earlier download of the same name as it was.
+TEST_F(NewVersion, AnInstallerNotWhollyFromHttpsOrEmptyIsNotKept) {
+  using Answers = std::map<std::string, Answer>;
+  const std::string plainInstaller = standIn.plainBase() + "/plain/Kestrova_v2.1.0.exe";
+  struct Case {
+    const char* what;
+    std::function<void(Answers&)> change;
+    std::string failedUrl;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"the link query redirected to plain HTTP",
+       [&](Answers& a) {
+         a["/dl_file.asp"].redirect = standIn.plainBase() + "/plain/dl_file.asp";
+         a["/plain/dl_file.asp"] = {"URL=" + plainInstaller + "\r\n"};
+       },
+       standIn.base() + "/dl_file.asp?ID=123", "Unsupported protocol"},
+      {"a plain HTTP address from the link service",
+       [&](Answers& a) { a["/dl_file.asp"] = {"URL=" + plainInstaller + "\r\n"}; }, plainInstaller,
+       "Unsupported protocol"},
+      {"an empty installer", [](Answers& a) { a["/files/Kestrova_v2.1.0.exe"] = {""}; },
+       standIn.base() + "/files/Kestrova_v2.1.0.exe", "the body was empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Answers answers = services(kRecord);
+    answers["/plain/Kestrova_v2.1.0.exe"] = {"MZ from anybody"};
+    c.change(answers);
+    standIn.answer(answers);
+    writeFile(profile.file("Downloads/Kestrova_v2.1.0.exe"), "MZ earlier download");
+    fusionsim::reset();
+    start("V1.5.0");
+    fusionsim::reportOnline(true);
+    fusionsim::queueAnswer(adsk::core::DialogYes);
+    ASSERT_TRUE(fusionsim::press("newVerAddIn"));
+    auto shown = effects("message box");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1],
+              box("Stažení instalačního balíčku nové verze se nezdařilo. Zkuste to prosím později.", 0, 2, "OK"));
+    EXPECT_TRUE(effects("shell open").empty());
+    EXPECT_EQ(readTree(downloads()), (Tree{{"Kestrova_v2.1.0.exe", "MZ earlier download"}}));
+    for (const auto& asked : standIn.requests()) EXPECT_NE(asked.rfind("/plain/", 0), 0u) << asked;
+    addin->stop();
+    addin.reset();
+    EXPECT_TRUE(loggedFailure(readFile(profile.file("build/vrelok_error.log")), c.failedUrl, c.reason))
+        << readFile(profile.file("build/vrelok_error.log"));
+  }
 }
 
 TEST_F(NewVersion, TheCheckRunsOncePerLoadedModule) {
