@@ -4,12 +4,11 @@
 
 #include "fs.h"
 #include "layout.h"
-#include "session.h"
 #include "splash_screen.h"
 
 namespace vrelok {
 
-void CopyFolderWithProgress(std::string source, std::string target) {
+bool CopyFolderWithProgress(std::string source, std::string target, CopyFailure* failure) {
   auto entries = platform::listDirectory(source);
   uint64_t fileCount = 0;
   if (entries)
@@ -21,7 +20,7 @@ void CopyFolderWithProgress(std::string source, std::string target) {
   int64_t done = step, lastShown = 0;
 
   platform::createDirectory(target);
-  if (!entries) return;
+  if (!entries) return true;
 
   for (const auto& e : *entries) {
     if (step > 0) {
@@ -39,19 +38,18 @@ void CopyFolderWithProgress(std::string source, std::string target) {
     const std::string from = source + pathSeparator() + e.name;
     const std::string to = target + pathSeparator() + e.name;
     if (e.isDirectory) {
-      CopyFolderWithProgress(from, to);
+      if (!CopyFolderWithProgress(from, to, failure)) return false;
       ++done;
     } else if (e.isLink && !platform::isRegularFile(from)) {
       continue;  // a link to a folder: its content is not the host's help
     } else if (platform::copyFile(from, to)) {
       ++done;
     } else {
-      const unsigned long code = platform::lastSystemError().code;
-      adsk::core::Application::get()->userInterface()->messageBox("Error: " + std::to_string(code), "",
-                                                                  adsk::core::OKButtonType, adsk::core::NoIconIconType);
-      return;
+      if (failure) *failure = CopyFailure{to, platform::lastSystemError()};
+      return false;
     }
   }
+  return true;
 }
 
 }  // namespace vrelok

@@ -1,13 +1,20 @@
 #pragma once
 #include <string>
 
+#include "fs.h"
+
 namespace vrelok {
+
+struct CopyFailure {
+  std::string path;             // the file that could not be written
+  platform::SystemError error;  // and the system's reason
+};
 
 // Copies a folder tree into target (created if missing; its parent must exist),
 // replacing files of the same name, with a percentage in the progress window's
-// detail line. A file that cannot be copied is reported in a host message box
-// ("Error: " and the system's code) and ends the copy of the folder it lies in.
-// Entries whose names begin with "." are left out; folder links are not entered.
-void CopyFolderWithProgress(std::string source, std::string target);
+// detail line. The copy stops at the first file it cannot copy: false, with
+// that file and the system's reason in *failure. Entries whose names begin with
+// "." are left out; folder links are not entered.
+bool CopyFolderWithProgress(std::string source, std::string target, CopyFailure* failure = nullptr);
 
 }  // namespace vrelok

@@ -58,6 +58,13 @@ void stopAtArchive(const std::string& archive, const ExtractOutcome& outcome) {
   tellUser(toUtf8(u"Instalaci nelze dokončit. Nepodařilo se rozbalit:") + "\r\n" + archive + "\r\n" + what);
 }
 
+// A help file that could not be copied ends the installation the same way.
+void stopAtCopy(const CopyFailure& failure) {
+  CSplashScreen::Hide();
+  tellUser(toUtf8(u"Instalaci nelze dokončit. Nepodařilo se zkopírovat:") + "\r\n" + failure.path + "\r\n" +
+           failure.error.reason);
+}
+
 std::string czechStringTables(const DeploymentLayout& layout) {
   return layout.stringTableFolder + pathSeparator() + "cs-CZ";
 }
@@ -144,13 +151,25 @@ void InstallTranslation(bool forced) {
     return;
   }
   const std::string& help = layout.helpFolder;
-  platform::copyFile(help + "en-html.html", help + "cz-html.html");
-  CopyFolderWithProgress(help + "en-html", help + "cz-html");
+  CopyFailure copyFailure;
+  // Like the folders: a build without the English index has none to copy.
+  const std::string index = help + "cz-html.html";
+  if (exists(help + "en-html.html") && !platform::copyFile(help + "en-html.html", index)) {
+    stopAtCopy(CopyFailure{index, platform::lastSystemError()});
+    return;
+  }
+  if (!CopyFolderWithProgress(help + "en-html", help + "cz-html", &copyFailure)) {
+    stopAtCopy(copyFailure);
+    return;
+  }
   CSplashScreen::SetStepText(3, kStep3Done);
   CSplashScreen::ShowStatus(kBlank);
 
   // The images go into the Czech help folder itself, beside the copied pages.
-  CopyFolderWithProgress(help + "images", help + "cz-html");
+  if (!CopyFolderWithProgress(help + "images", help + "cz-html", &copyFailure)) {
+    stopAtCopy(copyFailure);
+    return;
+  }
   // After both copies, so the archive's files win over copied ones.
   if (exists(archives.help)) {
     const ExtractOutcome pages = ExtractArchive(archives.help, help);

@@ -117,38 +117,71 @@ TEST_F(CopyFolder, ExistingFilesAreReplaced) {
   EXPECT_EQ(readTree(target.path()), (Tree{{"a.html", "new"}, {"b.html", "stays"}}));
 }
 
-// The system refuses a read-only target: the copy of that folder stops there
-// with the system's code in a message box. (As root under Wine nothing is
-// refused; the test command runs this case again as an unprivileged user.)
-TEST_F(CopyFolder, AReadOnlyTargetEndsTheFolderWithTheSystemsCode) {
-  writeTree(source.path(), {{"a.html", "new a"}, {"b.html", "new b"}, {"c.html", "new c"}});
-  writeTree(target.path(), {{"b.html", "old b"}});
-  platform::FileAttributes readOnly;
-  readOnly.readOnly = true;
-  ASSERT_TRUE(platform::setAttributes(target.file("b.html"), readOnly));
-  if (platform::runningUnderWine() && platform::copyFile(source.file("c.html"), target.file("b.html"))) {
-    platform::setAttributes(target.file("b.html"), platform::FileAttributes{});
-    GTEST_SKIP() << "read-only files are writable here (Wine as root)";
-  }
-  auto entries = platform::listDirectory(source.path());
-  vrelok::CopyFolderWithProgress(source.path(), target.path());
-  platform::setAttributes(target.file("b.html"), platform::FileAttributes{});
-
-#if defined(_WIN32)
-  const std::string code = "5";  // access denied
-#else
-  const std::string code = "13";  // EACCES
-#endif
-  EXPECT_EQ(messages(),
-            std::vector<std::string>{"message box: title \"\" text \"Error: " + code + "\" buttons 0 icon 0 -> OK"});
-  EXPECT_EQ(readFile(target.file("b.html")), "old b");
-  // Entries listed after the failing one are not copied; those before it are.
-  bool before = true;
+// The files in the order the copy meets them: each folder's entries as listed,
+// a subfolder's files where the subfolder stands.
+std::vector<std::string> copyOrder(const std::string& root, const std::string& prefix = "") {
+  std::vector<std::string> out;
+  auto entries = platform::listDirectory(root + "/" + prefix);
+  if (!entries) return out;
   for (const auto& e : *entries) {
-    if (e.name == "b.html") {
-      before = false;
-      continue;
+    if (e.isDirectory) {
+      for (auto& f : copyOrder(root, prefix + e.name + "/")) out.push_back(f);
+    } else {
+      out.push_back(prefix + e.name);
     }
-    EXPECT_EQ(platform::pathExists(target.file(e.name)), before) << e.name;
+  }
+  return out;
+}
+
+// The system refuses a read-only target: the whole copy stops at that file,
+// also when it lies in a subfolder, and the caller is told the file and the
+// system's reason; nothing is shown. (As root under Wine nothing is refused;
+// the test command runs this case again as an unprivileged user.)
+TEST_F(CopyFolder, AReadOnlyTargetStopsTheWholeCopyThere) {
+  struct Case {
+    const char* what;
+    std::string failing;
+  };
+  for (const Case& c : {Case{"in the folder itself", "b.html"}, Case{"in a subfolder", "sub/b.html"}}) {
+    SCOPED_TRACE(c.what);
+    TempFolder from, to;
+    writeTree(from.path(), {{"a.html", "new a"},
+                            {"b.html", "new b"},
+                            {"c.html", "new c"},
+                            {"sub/a.html", "new sub a"},
+                            {"sub/b.html", "new sub b"},
+                            {"sub/c.html", "new sub c"},
+                            {"z.html", "new z"}});
+    writeTree(to.path(), {{c.failing, "old b"}});
+    platform::FileAttributes readOnly;
+    readOnly.readOnly = true;
+    ASSERT_TRUE(platform::setAttributes(to.file(c.failing), readOnly));
+    if (platform::runningUnderWine() && platform::copyFile(from.file("c.html"), to.file(c.failing))) {
+      platform::setAttributes(to.file(c.failing), platform::FileAttributes{});
+      GTEST_SKIP() << "read-only files are writable here (Wine as root)";
+    }
+    const auto order = copyOrder(from.path());
+    vrelok::CopyFailure failure;
+    const bool copied = vrelok::CopyFolderWithProgress(from.path(), to.path(), &failure);
+    platform::setAttributes(to.file(c.failing), platform::FileAttributes{});
+
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(platform::isRegularFile(failure.path) ? readFile(failure.path) : "", "old b") << failure.path;
+#if defined(_WIN32)
+    EXPECT_EQ(failure.error.code, 5u);  // access denied
+#else
+    EXPECT_EQ(failure.error.code, 13u);  // EACCES
+#endif
+    EXPECT_FALSE(failure.error.reason.empty());
+    EXPECT_TRUE(messages().empty()) << "the caller tells the user";
+    // Files the copy met before the failing one are copied; none after it.
+    bool before = true;
+    for (const auto& f : order) {
+      if (f == c.failing) {
+        before = false;
+        continue;
+      }
+      EXPECT_EQ(platform::pathExists(to.file(f)), before) << f;
+    }
   }
 }

@@ -361,6 +361,70 @@ TEST_F(Install, ReadOnlyCzechFilesInAnOldBuildAreCleanedToo) {
   EXPECT_FALSE(platform::pathExists(production + "/old/" + help("cz-html.html")));
 }
 
+// A help file the system refuses to replace ends the installation at that
+// file, named with the system's reason: nothing after it runs, no success, and
+// the next automatic start installs again. (As root under Wine nothing is
+// refused; the test command runs this case again as an unprivileged user.)
+TEST_F(Install, AHelpFileThatCannotBeCopiedEndsTheInstallationThere) {
+  struct Case {
+    const char* what;
+    std::string readOnly;   // below the help folder, from an earlier installation
+    std::string copied;     // below the help folder: copied before the failing file
+    std::string notCopied;  // and after it
+  };
+  const Case cases[] = {
+      {"the index", "cz-html.html", "", "cz-html/page1.html"},
+      {"a page in a subfolder", "cz-html/sub/page2.html", "", "cz-html/img1.png"},
+      {"an image", "cz-html/img1.png", "cz-html/sub/page2.html", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    addin->stop();
+    addin.reset();
+    fusionsim::reset();
+    platform::removeTree(running, nullptr);
+    writeTree(running, englishHelp());
+    ASSERT_TRUE(platform::setCurrentDirectory(running));
+    allArchives();
+    const std::string stale = running + "/" + help(c.readOnly);
+    writeFile(stale, "old czech");
+    ASSERT_TRUE(platform::setAttributes(stale, platform::FileAttributes{true, false, false, true}));
+    if (platform::runningUnderWine() && platform::copyFile(running + "/" + help("en-html.html"), stale)) {
+      platform::setAttributes(stale, platform::FileAttributes{});
+      GTEST_SKIP() << "read-only files are writable here (Wine as root)";
+    }
+    addin = fusionsim::LoadedAddin::load(addinFolder("Vrelok"), nullptr);
+    ASSERT_TRUE(addin->run());
+    fusionsim::reportOnline(true);
+    platform::setAttributes(stale, platform::FileAttributes{});
+
+    auto shown = messages();
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string name = c.readOnly.substr(c.readOnly.rfind('/') + 1);
+    const std::string head = "text \"Instalaci nelze dokončit. Nepodařilo se zkopírovat:\\r\\n";
+    const auto at = shown[0].find(name + "\\r\\n");
+    EXPECT_NE(shown[0].find(head), std::string::npos) << shown[0];
+    ASSERT_NE(at, std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].substr(at + name.size() + 4, 1), "\"") << "the system's reason follows: " << shown[0];
+    EXPECT_NE(shown[0].find("buttons 0 icon 2"), std::string::npos) << shown[0];
+    EXPECT_EQ(readFile(stale), "old czech");
+    if (!c.copied.empty()) {
+      EXPECT_EQ(readFile(running + "/" + help(c.copied)), "EN page 2");
+    }
+    if (!c.notCopied.empty()) {
+      EXPECT_FALSE(platform::pathExists(running + "/" + help(c.notCopied)));
+    }
+    EXPECT_FALSE(platform::pathExists(running + "/" + help("cz-html/only-czech.html")))
+        << "the help archive comes after";
+    EXPECT_TRUE(platform::pathExists(running + "/StringTable/cs-CZ/.vrelok-unfinished"));
+
+    ASSERT_NO_FATAL_FAILURE(startAgainOnline());
+    EXPECT_EQ(messages(), std::vector<std::string>{successLine()});
+    EXPECT_EQ(readFile(running + "/" + help("cz-html.html")), "EN index");
+    EXPECT_EQ(readFile(running + "/" + help("cz-html/only-czech.html")), "CZ extra");
+  }
+}
+
 #if defined(_WIN32)
 // A file held open without sharing cannot be deleted: the installation stops
 // there and says which file and why, instead of an exception in the host.
