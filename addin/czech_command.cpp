@@ -8,9 +8,11 @@ using namespace adsk::core;
 namespace vrelok {
 
 void CmdCreatedEventHandler::notify(const Ptr<CommandCreatedEventArgs>& eventArgs) {
-  wireExecuteHandler(eventArgs, &cmdExecuteHandler);
+  atHandlerBoundary("the Czech command's created handler", [&] { wireExecuteHandler(eventArgs, &cmdExecuteHandler); });
 }
 
-void CmdExecuteEventHandler::notify(const Ptr<CommandEventArgs>& /*eventArgs*/) { InstallTranslation(true); }
+void CmdExecuteEventHandler::notify(const Ptr<CommandEventArgs>& /*eventArgs*/) {
+  atHandlerBoundary("the Czech command's execute handler", [] { InstallTranslation(true); });
+}
 
 }  // namespace vrelok

@@ -3,6 +3,9 @@
 // the module, since the host keeps only their addresses.
 #include <Core/CoreAll.h>
 
+#include "boundary.h"
+#include "splash_screen.h"
+
 namespace vrelok {
 
 class OnlineStatusChangedHandler : public adsk::core::ApplicationEventHandler {
@@ -19,6 +22,13 @@ class CmdExecuteEventHandler : public adsk::core::CommandEventHandler {
  public:
   void notify(const adsk::core::Ptr<adsk::core::CommandEventArgs>& eventArgs) override;
 };
+
+// Every handler's work runs inside this, as the host calls it: an exception
+// ends here, logged, with the progress window hidden.
+template <typename Work>
+void atHandlerBoundary(const char* handler, Work&& work) noexcept {
+  if (!runGuarded(handler, work)) CSplashScreen::Hide();
+}
 
 extern OnlineStatusChangedHandler onlineStatusChangedHandler;
 extern CmdCreatedEventHandler cmdCreatedHandler;

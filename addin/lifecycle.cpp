@@ -1,8 +1,8 @@
 // The host's entry points: run places the Czech button and attaches the
 // online-status handler; stop takes out what the add-in put into the host.
-#include <exception>
 #include <string>
 
+#include "boundary.h"
 #include "handlers.h"
 #include "log.h"
 #include "splash_class.h"
@@ -90,20 +90,14 @@ namespace {
 
 // No exception may leave through a C export into the host: it ends as false,
 // with its text in the log.
-template <typename Step>
-bool guarded(Step step) {
-  try {
-    return step();
-  } catch (const std::exception& e) {
-    vrelok::logError(std::string("exception: ") + e.what());
-  } catch (...) {
-    vrelok::logError("exception of an unknown kind");
-  }
-  return false;
+bool guarded(const char* where, bool (*step)()) {
+  bool result = false;
+  vrelok::runGuarded(where, [&] { result = step(); });
+  return result;
 }
 
 }  // namespace
 
 // The context text the host passes is not needed.
-extern "C" XI_EXPORT bool run(const char* /*context*/) { return guarded(vrelok::run); }
-extern "C" XI_EXPORT bool stop(const char* /*context*/) { return guarded(vrelok::stop); }
+extern "C" XI_EXPORT bool run(const char* /*context*/) { return guarded("run", vrelok::run); }
+extern "C" XI_EXPORT bool stop(const char* /*context*/) { return guarded("stop", vrelok::stop); }

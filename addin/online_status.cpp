@@ -10,13 +10,15 @@ using namespace adsk::core;
 namespace vrelok {
 
 void OnlineStatusChangedHandler::notify(const Ptr<ApplicationEventArgs>& eventArgs) {
-  if (!eventArgs) return;
-  if (eventArgs->isOffLine()) return;
-  if (onlineWorkDone) return;
-  // Set before the work starts, so a report during a modal message box starts nothing.
-  onlineWorkDone = true;
-  InstallTranslation(false);
-  CheckNewVersion();
+  atHandlerBoundary("the online-status handler", [&] {
+    if (!eventArgs) return;
+    if (eventArgs->isOffLine()) return;
+    if (onlineWorkDone) return;
+    // Set before the work starts, so a report during a modal message box starts nothing.
+    onlineWorkDone = true;
+    InstallTranslation(false);
+    CheckNewVersion();
+  });
 }
 
 }  // namespace vrelok

@@ -17,19 +17,21 @@ void addExecuteHandler(const Ptr<CommandCreatedEventArgs>& eventArgs, CommandEve
 }  // namespace
 
 void CmdCreatedEventHandler::notify(const Ptr<CommandCreatedEventArgs>& eventArgs) {
-  addExecuteHandler(eventArgs, &cmdExecuteEventHandler);
+  runGuarded("the guide command's created handler", Audience::User,
+             [&] { addExecuteHandler(eventArgs, &cmdExecuteEventHandler); });
 }
 
 void CmdExecuteEventHandler::notify(const Ptr<CommandEventArgs>& /*eventArgs*/) {
-  showTeachPalette(&guideHTMLEventHandler);
+  runGuarded("the guide command's execute handler", Audience::User, [] { showTeachPalette(&guideHTMLEventHandler); });
 }
 
 void CmdEshopCreatedEventHandler::notify(const Ptr<CommandCreatedEventArgs>& eventArgs) {
-  addExecuteHandler(eventArgs, &cmdEshopExecuteEventHandler);
+  runGuarded("the shop command's created handler", Audience::User,
+             [&] { addExecuteHandler(eventArgs, &cmdEshopExecuteEventHandler); });
 }
 
 void CmdEshopExecuteEventHandler::notify(const Ptr<CommandEventArgs>& /*eventArgs*/) {
-  openInBrowser(shopPageAddress());
+  runGuarded("the shop command's execute handler", Audience::User, [] { openInBrowser(shopPageAddress()); });
 }
 
 }  // namespace tondrel

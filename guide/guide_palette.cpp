@@ -53,8 +53,13 @@ bool showTeachPalette(HTMLEventHandler* htmlHandler) {
   return true;
 }
 
-void GuideHTMLEventHandler::notify(const Ptr<HTMLEventArgs>& eventArgs) { openPageLink(eventArgs); }
+// A link the user followed: a failure would otherwise leave them waiting for a browser.
+void GuideHTMLEventHandler::notify(const Ptr<HTMLEventArgs>& eventArgs) {
+  runGuarded("the guide page's handler", Audience::User, [&] { openPageLink(eventArgs); });
+}
 
-void GuideFirstStartsHTMLEventHandler::notify(const Ptr<HTMLEventArgs>& eventArgs) { openPageLink(eventArgs); }
+void GuideFirstStartsHTMLEventHandler::notify(const Ptr<HTMLEventArgs>& eventArgs) {
+  runGuarded("the guide page's handler", Audience::User, [&] { openPageLink(eventArgs); });
+}
 
 }  // namespace tondrel

@@ -109,6 +109,17 @@ bool stop() {
 
 }  // namespace tondrel
 
+namespace {
+
+// An exception ends as false, which the host reports itself.
+bool guarded(const char* where, bool (*step)()) {
+  bool result = false;
+  tondrel::runGuarded(where, tondrel::Audience::Developer, [&] { result = step(); });
+  return result;
+}
+
+}  // namespace
+
 // The context text the host passes is not needed.
-extern "C" XI_EXPORT bool run(const char* /*context*/) { return tondrel::run(); }
-extern "C" XI_EXPORT bool stop(const char* /*context*/) { return tondrel::stop(); }
+extern "C" XI_EXPORT bool run(const char* /*context*/) { return guarded("run", tondrel::run); }
+extern "C" XI_EXPORT bool stop(const char* /*context*/) { return guarded("stop", tondrel::stop); }

@@ -7,9 +7,12 @@ using namespace adsk::core;
 
 namespace tondrel {
 
+// Nobody asked for the guide here: a failure is only the developer's to know.
 void OnlineStatusChangedHandler::notify(const Ptr<ApplicationEventArgs>& eventArgs) {
-  if (!eventArgs || eventArgs->isOffLine()) return;
-  if (opensGuideByItself(startCount)) showTeachPalette(&guideFirstStartsHTMLEventHandler);
+  runGuarded("the online-status handler", Audience::Developer, [&] {
+    if (!eventArgs || eventArgs->isOffLine()) return;
+    if (opensGuideByItself(startCount)) showTeachPalette(&guideFirstStartsHTMLEventHandler);
+  });
 }
 
 }  // namespace tondrel

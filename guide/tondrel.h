@@ -22,6 +22,26 @@ extern int32_t startCount;
 // unreadable counter (-1) does not count as one of them.
 inline bool opensGuideByItself(int32_t count) { return static_cast<uint32_t>(count) <= 3u; }
 
+// Who learns of an exception that stopped a handler: a developer only (standard
+// error), or also the user who asked for what did not happen (a message box).
+enum class Audience { Developer, User };
+
+// Call only inside a catch block.
+void reportCaughtException(const char* where, Audience audience) noexcept;
+
+// Every export and handler runs its work inside this: no exception goes on
+// into the host. True when the work ended normally.
+template <typename Work>
+bool runGuarded(const char* where, Audience audience, Work&& work) noexcept {
+  try {
+    work();
+    return true;
+  } catch (...) {
+    reportCaughtException(where, audience);
+  }
+  return false;
+}
+
 // Shows the guide palette, creating it with the current guide page and the
 // given handler for the page's messages. True when the palette is shown.
 bool showTeachPalette(adsk::core::HTMLEventHandler* htmlHandler);

@@ -1,5 +1,6 @@
 #include "install_translation.h"
 
+#include "boundary.h"
 #include "copy_folder.h"
 #include "extract_archive.h"
 #include "fs.h"
@@ -83,9 +84,15 @@ void finishWithSuccess(const std::string& mark) {
 
 bool exists(const std::string& path) { return !path.empty() && platform::pathExists(path); }
 
-}  // namespace
+// The host's own words for what it refused last, on a line of their own; none when it gave none.
+std::string hostReason() {
+  std::string description;
+  app->getLastError(&description);
+  return description.empty() ? description : "\r\n" + description;
+}
 
-void InstallTranslation(bool forced) {
+// underWay: set once the installation has begun changing the build.
+void install(bool forced, bool& underWay) {
   const DataArchives archives = dataArchivesOf(platform::environment("USERPROFILE"));
   const DeploymentLayout layout = layoutOf(GetCurrentDeploymentFolder());
   const bool withCam = exists(archives.cam);
@@ -108,6 +115,7 @@ void InstallTranslation(bool forced) {
     return;
   }
 
+  underWay = true;
   CSplashScreen::ShowDetail(kBlank);
   CSplashScreen::SetStepText(1, kStep1Done);
   CSplashScreen::ShowDetail(kBlank);
@@ -138,7 +146,13 @@ void InstallTranslation(bool forced) {
   CSplashScreen::SetStepText(2, kStep2Done);
   CSplashScreen::ShowDetail(kBlank);
 
-  app->preferences()->generalPreferences()->userLanguage(CzechLanguage);
+  // Without Czech as the host's language the host shows none of it: a
+  // refusal is a failed installation, and the next automatic start tries again.
+  if (!app->preferences()->generalPreferences()->userLanguage(CzechLanguage)) {
+    CSplashScreen::Hide();
+    tellUser(toUtf8(u"Instalaci nelze dokončit. Fusion odmítl přepnout jazyk na češtinu.") + hostReason());
+    return;
+  }
 
   if (!withCam) {
     finishWithSuccess(mark);
@@ -182,6 +196,17 @@ void InstallTranslation(bool forced) {
   CSplashScreen::ShowStatus(kBlank);
 
   finishWithSuccess(mark);
+}
+
+}  // namespace
+
+void InstallTranslation(bool forced) {
+  bool underWay = false;
+  if (runGuarded("the installation", [&] { install(forced, underWay); })) return;
+  // What is done stays done and the unfinished mark stays, as for any other failure.
+  CSplashScreen::Hide();
+  if (underWay)
+    tellUser(u"Instalaci nelze dokončit. Nastala neočekávaná chyba, její popis je v souboru vrelok_error.log.");
 }
 
 }  // namespace vrelok

@@ -2,6 +2,7 @@
 // Downloads folder, and offers to open the folder.
 #include "new_version_command.h"
 
+#include "boundary.h"
 #include "http_fetch.h"
 #include "platform.h"
 #include "service_answers.h"
@@ -81,17 +82,30 @@ void DownloadNewVersion() {
 }
 
 void QuickCmdCreatedEventHandler::notify(const Ptr<CommandCreatedEventArgs>& eventArgs) {
-  wireExecuteHandler(eventArgs, &quickCmdExecuteHandler);
+  runGuarded("the new-version command's created handler",
+             [&] { wireExecuteHandler(eventArgs, &quickCmdExecuteHandler); });
 }
 
-void QuickCmdExecuteEventHandler::notify(const Ptr<CommandEventArgs>& /*eventArgs*/) {
+namespace {
+
+void ask(bool& saidYes) {
   // Line breaks LF CR, in this order, as the question has always had them.
   const std::string installedLine = installedVersion.empty()
                                         ? toUtf8(u"Nebyl nalezen soubor s číslem instalované verze")
                                         : toUtf8(u"Verze Vaší České lokalizace je ") + installedVersion;
   const std::string question = toUtf8(u"K dispozici je nová verze České lokalizace ") + newVersion + "\n\r" +
                                installedLine + "\n\r" + toUtf8(u"Chcete stáhnout novou verzi České lokalizace?");
-  if (ui->messageBox(question, title(), YesNoButtonType, QuestionIconType) == DialogYes) DownloadNewVersion();
+  saidYes = ui->messageBox(question, title(), YesNoButtonType, QuestionIconType) == DialogYes;
+  if (saidYes) DownloadNewVersion();
+}
+
+}  // namespace
+
+void QuickCmdExecuteEventHandler::notify(const Ptr<CommandEventArgs>& /*eventArgs*/) {
+  bool saidYes = false;
+  const bool ended = runGuarded("the new-version command's execute handler", [&] { ask(saidYes); });
+  // Once the user said Yes, an end without a word would look like a download in progress.
+  if (!ended && saidYes) runGuarded("the new-version command's execute handler", downloadFailed);
 }
 
 }  // namespace vrelok

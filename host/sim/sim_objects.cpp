@@ -257,6 +257,11 @@ Palette* SimPalettes::add_raw(const char* id, const char* name, const char* html
 // --- preferences -----------------------------------------------------------
 
 bool SimGeneralPreferences::userLanguage_raw(UserLanguages value) {
+  if (failing("GeneralPreferences.userLanguage")) {
+    setLastError(3, "the preference userLanguage could not be written");
+    effect("preference refused: general userLanguage = " + std::to_string(value));
+    return false;
+  }
   language = value;
   effect("preference written: general userLanguage = " + std::to_string(value));
   persistPreferences();

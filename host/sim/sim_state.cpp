@@ -49,6 +49,7 @@ const char* const kFaults[] = {
     "UserInterface.toolbars",
     "UserInterface.palettes",
     "Preferences.generalPreferences",
+    "GeneralPreferences.userLanguage",
     "CommandDefinitions.addButtonDefinition",
     "CommandDefinitions.itemById",
     "CommandDefinition.commandCreated",

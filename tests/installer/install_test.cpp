@@ -6,6 +6,7 @@
 
 #include <Core/CoreAll.h>
 #include "addin_fixture.h"
+#include "error_log.h"
 #include "fs.h"
 #include "fusionsim/Simulator.h"
 #include "pack.h"
@@ -443,3 +444,76 @@ TEST_F(Install, ALockedFileInAnOldBuildStopsTheInstallation) {
   EXPECT_EQ(fusionsim::escapedExceptionCount(), 0);
 }
 #endif
+
+namespace {
+
+// A host that refuses the language switch, or the preferences themselves, late
+// in an installation: the string tables are unpacked and the old builds
+// cleaned by then.
+struct Refusal {
+  const char* handler;  // "press" or "online"
+  const char* fault;
+  const char* shown;   // the message box's text
+  bool exceptionLogged;
+};
+
+const char* const kUnexpected =
+    "Instalaci nelze dokončit. Nastala neočekávaná chyba, její popis je v souboru vrelok_error.log.";
+const char* const kLanguageRefused =
+    "Instalaci nelze dokončit. Fusion odmítl přepnout jazyk na češtinu.\\r\\nThe preference userLanguage could "
+    "not be written.";
+
+const Refusal kRefusals[] = {
+    {"press", "Application.preferences", kUnexpected, true},
+    {"press", "Preferences.generalPreferences", kUnexpected, true},
+    {"press", "GeneralPreferences.userLanguage", kLanguageRefused, false},
+    {"online", "Application.preferences", kUnexpected, true},
+    {"online", "Preferences.generalPreferences", kUnexpected, true},
+    {"online", "GeneralPreferences.userLanguage", kLanguageRefused, false},
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.handler << ", " << r.fault << " refused"; }
+
+class InstallRefused : public Install, public ::testing::WithParamInterface<Refusal> {};
+
+std::string refusalName(const ::testing::TestParamInfo<Refusal>& info) {
+  std::string name = std::string(info.param.handler) + "_" + info.param.fault;
+  for (char& c : name)
+    if (c == '.') c = '_';
+  return name;
+}
+
+}  // namespace
+
+// The failure reaches the user as the installation's failure message, never
+// the host as an exception; the unfinished mark makes the next start finish it.
+TEST_P(InstallRefused, EndsWithTheFailureMessageAndIsDoneAgainByTheNextStart) {
+  const Refusal& r = GetParam();
+  allArchives();
+  ASSERT_TRUE(addin->run());
+  fusionsim::fail(r.fault);
+  if (std::string(r.handler) == "press")
+    EXPECT_TRUE(fusionsim::press("czechLanguageAddIn"));
+  else
+    fusionsim::reportOnline(true);
+
+  EXPECT_EQ(fusionsim::escapedExceptionCount(), 0);
+  ASSERT_EQ(messageTexts(), std::vector<std::string>{r.shown});
+  EXPECT_NE(messages()[0].find("buttons 0 icon 2"), std::string::npos) << messages()[0];
+  EXPECT_EQ(fusionsim::userLanguage(), adsk::core::EnglishLanguage);
+  EXPECT_EQ(readFile(running + "/StringTable/cs-CZ/strings.xml"), "czech strings");
+  EXPECT_TRUE(platform::pathExists(running + "/StringTable/cs-CZ/.vrelok-unfinished"));
+  EXPECT_FALSE(platform::pathExists(running + "/" + help("cz-html"))) << "nothing after the switch runs";
+  bool logged = false;
+  for (const std::string& line : errorMessages(readFile(running + "/vrelok_error.log")))
+    logged = logged || (line.rfind("exception: ", 0) == 0 &&
+                        line.find(", caught in the installation") != std::string::npos);
+  EXPECT_EQ(logged, r.exceptionLogged);
+
+  ASSERT_NO_FATAL_FAILURE(startAgainOnline());
+  EXPECT_EQ(messages(), std::vector<std::string>{successLine()});
+  EXPECT_EQ(fusionsim::userLanguage(), adsk::core::CzechLanguage);
+  EXPECT_FALSE(platform::pathExists(running + "/StringTable/cs-CZ/.vrelok-unfinished"));
+}
+
+INSTANTIATE_TEST_SUITE_P(HandlerAndFault, InstallRefused, ::testing::ValuesIn(kRefusals), refusalName);

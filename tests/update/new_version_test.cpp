@@ -372,3 +372,20 @@ TEST_F(NewVersion, TheCheckRunsOncePerLoadedModule) {
   EXPECT_EQ(standIn.requests().size(), 1u);
   EXPECT_FALSE(button()) << "stop took the button away and nothing brought it back";
 }
+
+// The host refuses the command definitions when the offer is placed: the
+// online-status handler ends there, logged, and nothing reaches the host.
+TEST_F(NewVersion, AHostThatRefusesTheButtonSeesNoException) {
+  serve(kRecord);
+  start("V1.5.0");
+  fusionsim::fail("UserInterface.commandDefinitions");
+  fusionsim::reportOnline(true);
+  EXPECT_EQ(fusionsim::escapedExceptionCount(), 0);
+  EXPECT_FALSE(button());
+  EXPECT_TRUE(effects("message box").empty()) << "nobody asked for the offer";
+  bool logged = false;
+  for (const std::string& line : errorMessages(readFile(profile.file("build/vrelok_error.log"))))
+    logged = logged || (line.rfind("exception: ", 0) == 0 &&
+                        line.find(", caught in the online-status handler") != std::string::npos);
+  EXPECT_TRUE(logged);
+}
