@@ -213,6 +213,9 @@ void extractCurrentEntry(const Source& source, const std::string& folder, Extrac
   // An entry of such a name would be a temporary file, its own or a writer's.
   const std::string fileName = fileNameOf(target);
   if (isTemporaryName(fileName)) return;
+  // Left out, it would leave an installation that looks whole and is not.
+  if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
+    return noteFailure(x, ExtractFailure::UnknownMethod, name);
   const bool plain = plainPath(relative);
   if (!makeParents(target, plain, x)) return noteFailure(x, ExtractFailure::WriteFailed, name);
   // From here on the writers may be at work in the target's folder: on other
@@ -229,7 +232,6 @@ void extractCurrentEntry(const Source& source, const std::string& folder, Extrac
   x.fresh.added(target);
   if (!absent && platform::pathExists(target) && (platform::isReadOnly(target) || !platform::isRegularFile(target)))
     return;
-  if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) return;
 
   // Opened once, raw: minizip checks the local header and finds the entry's
   // bytes, which are then read from there.

@@ -12,11 +12,12 @@ enum class ExtractFailure {
   DamagedData,      // the archive's structures or an entry's data cannot be read
   WrongCheckValue,  // the data read does not give the entry's size and CRC-32
   WriteFailed,      // the system refused to write; systemReason says why
+  UnknownMethod,    // compressed by a method other than stored or deflated
 };
 
 // What an unpacking did: the files it wrote and its first failure. Entries it
-// leaves out on purpose (no dot in the name, an unsafe name, a link, another
-// method than stored or deflated, an existing read-only file) are no failure.
+// leaves out on purpose (no dot in the name, an unsafe or temporary name, a
+// link, an existing read-only file) are no failure.
 struct ExtractOutcome {
   size_t filesWritten = 0;
   ExtractFailure failure = ExtractFailure::None;

@@ -43,6 +43,8 @@ std::string reasonText(const ExtractOutcome& outcome) {
       return toUtf8(u"Poškozená data.");
     case ExtractFailure::WrongCheckValue:
       return toUtf8(u"Nesouhlasí kontrolní součet.");
+    case ExtractFailure::UnknownMethod:
+      return toUtf8(u"Nepodporovaná metoda komprese.");
     case ExtractFailure::WriteFailed:
       return outcome.systemReason.empty() ? toUtf8(u"Soubor nelze zapsat.") : outcome.systemReason;
     case ExtractFailure::None:
@@ -160,7 +162,7 @@ void install(bool forced, bool& underWay) {
   }
 
   const ExtractOutcome cam = ExtractArchive(archives.cam, layout.camTranslationsFolder);
-  if (cam.failed()) {
+  if (cam.failed() || cam.filesWritten == 0) {
     stopAtArchive(archives.cam, cam);
     return;
   }

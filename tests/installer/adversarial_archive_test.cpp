@@ -86,6 +86,12 @@ void patch32(std::string& b, const EntryAt& e, Field f, uint32_t value, In in = 
   if (in != In::LocalOnly) put32(b, e.central + f.central, value);
 }
 
+// The compression method, in both headers.
+void setMethod(std::string& b, const EntryAt& e, uint32_t method) {
+  put16(b, e.local + 8, method);
+  put16(b, e.central + 10, method);
+}
+
 // The entry count of the end record, on this disk and in all.
 void setEntryCount(std::string& b, const Layout& l, uint32_t n) {
   put16(b, l.end + 8, n);
@@ -659,6 +665,39 @@ TEST(Adversarial, AnEntryWithAWrongCheckByteIsSkippedAndTheOthersUnpacked) {
       expected[entries[wrong].name] = "old";
       EXPECT_TRUE(sameTree(box.unpack(bytes, namesOf(entries)), expected));
     }
+}
+
+// An entry of a method the unpacking does not know is a failure of the
+// archive, never silently left out; the file it would replace stays and the
+// other entries are unpacked all the same.
+TEST(Adversarial, AnEntryOfAnotherCompressionMethodIsAFailure) {
+  const std::vector<PackEntry> entries = {file("a.txt", "first"), file("sub/b.txt", "second"),
+                                          file("c.txt", std::string(3000, 'c'))};
+  struct MethodCase {
+    const char* what;
+    uint32_t method;
+    bool deflate;
+  };
+  const MethodCase cases[] = {
+      {"bzip2, written deflated", 12, true},
+      {"bzip2, written stored", 12, false},
+      {"LZMA, written deflated", 14, true},
+      {"LZMA, written stored", 14, false},
+  };
+  for (const MethodCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = packed(entries, c.deflate);
+    setMethod(bytes, layoutOf(bytes).entries.at(1), c.method);
+    TempFolder t, target;
+    writeFile(t.file("a.zip"), bytes);
+    writeFile(target.file("sub/b.txt"), "old");
+    const vrelok::ExtractOutcome outcome = vrelok::ExtractArchive(t.file("a.zip"), target.path());
+    EXPECT_EQ(outcome.failure, vrelok::ExtractFailure::UnknownMethod);
+    EXPECT_EQ(outcome.entry, "sub/b.txt");
+    EXPECT_EQ(outcome.filesWritten, 2u);
+    EXPECT_TRUE(sameTree(readTree(target.path()),
+                         (Tree{{"a.txt", "first"}, {"sub/b.txt", "old"}, {"c.txt", std::string(3000, 'c')}})));
+  }
 }
 
 TEST(Adversarial, AnEmptyOrBareArchiveChangesNothing) {

@@ -254,6 +254,33 @@ TEST_F(Install, OutsideTheHostsBuildsNoOtherFolderIsTouched) {
   EXPECT_EQ(messages(), std::vector<std::string>{successLine()});
 }
 
+// Gives an entry of the archive another compression method, in both headers:
+// to the unpacking it is then an entry of, say, bzip2 (12) or LZMA (14).
+void setMethod(const std::string& archive, const std::string& name, uint16_t method) {
+  std::string b = readFile(archive);
+  auto get16 = [&](size_t at) {
+    return static_cast<size_t>(static_cast<unsigned char>(b.at(at)) | static_cast<unsigned char>(b.at(at + 1)) << 8);
+  };
+  auto get32 = [&](size_t at) { return get16(at) | get16(at + 2) << 16; };
+  auto put16 = [&](size_t at) {
+    b.at(at) = static_cast<char>(method & 0xff);
+    b.at(at + 1) = static_cast<char>(method >> 8);
+  };
+  const size_t end = b.rfind(std::string("PK\x05\x06", 4));
+  ASSERT_NE(end, std::string::npos);
+  size_t at = get32(end + 16);
+  for (size_t i = 0, n = get16(end + 10); i < n; ++i) {
+    if (b.substr(at + 46, get16(at + 28)) == name) {
+      put16(at + 10);
+      put16(get32(at + 42) + 8);
+      writeFile(archive, b);
+      return;
+    }
+    at += 46 + get16(at + 28) + get16(at + 30) + get16(at + 32);
+  }
+  FAIL() << name << " is not in " << archive;
+}
+
 // A message of the installation's failure: the archive, then what failed.
 bool isUnpackFailure(const std::string& line, const std::string& archive, const std::string& what) {
   return line.find("text \"Instalaci nelze dokončit. Nepodařilo se rozbalit:\\r\\n") != std::string::npos &&
@@ -288,6 +315,12 @@ TEST_F(Install, StringTablesThatCannotBeUnpackedChangeNothingAndAreTriedAgain) {
          writeFile(fu, bytes);
        },
        "cs-CZ/strings.xml Nesouhlasí kontrolní součet."},
+      {"an LZMA entry beside a deflated one",
+       [&] {
+         archive("quorvafu.zip", {entry("cs-CZ/menu/main.xml", "czech menu"), entry("cs-CZ/strings.xml", "czech strings")});
+         setMethod(fu, "cs-CZ/strings.xml", 14);
+       },
+       "cs-CZ/strings.xml Nepodporovaná metoda komprese."},
   };
   allArchives();
   for (const Case& c : cases) {
@@ -325,26 +358,59 @@ TEST_F(Install, StringTablesThatCannotBeUnpackedChangeNothingAndAreTriedAgain) {
   }
 }
 
-// A failing entry of the CAM archive ends the installation after the steps
-// done so far, without the success message; the next start does it all again.
+// A CAM archive that cannot be unpacked, or that writes no file, ends the
+// installation after the steps done so far, without the success message; the
+// next start does it all again.
 TEST_F(Install, ACamArchiveThatCannotBeUnpackedEndsTheInstallationThere) {
-  allArchives();
-  ASSERT_TRUE(packWithWrongPassword(profile.file("AppData/Roaming/Quorva/quorvaca.zip"),
-                                    {entry("czech_cz.xml", "czech CAM")}));
-  ASSERT_TRUE(addin->run());
-  fusionsim::reportOnline(true);
-  auto shown = messages();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_TRUE(isUnpackFailure(shown[0], "quorvaca.zip", "czech_cz.xml Chybné heslo.")) << shown[0];
-  EXPECT_EQ(readFile(running + "/StringTable/cs-CZ/strings.xml"), "czech strings");
-  EXPECT_FALSE(platform::pathExists(production + "/old/StringTable/cs-CZ")) << "done before the CAM step";
-  EXPECT_FALSE(platform::pathExists(running + "/" + help("cz-html"))) << "the help comes after the CAM step";
+  struct Case {
+    const char* what;
+    std::function<void()> makeArchive;
+    const char* detail;
+  };
+  const std::string ca = profile.file("AppData/Roaming/Quorva/quorvaca.zip");
+  const Case cases[] = {
+      {"a wrong password", [&] { ASSERT_TRUE(packWithWrongPassword(ca, {entry("czech_cz.xml", "czech CAM")})); },
+       "czech_cz.xml Chybné heslo."},
+      {"a bzip2 entry",
+       [&] {
+         archive("quorvaca.zip", {entry("czech_cz.xml", "czech CAM")});
+         setMethod(ca, "czech_cz.xml", 12);
+       },
+       "czech_cz.xml Nepodporovaná metoda komprese."},
+      {"no file to write", [&] { archive("quorvaca.zip", {entry("README", "no dot")}); },
+       "Archiv neobsahuje žádný soubor k rozbalení."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A host that has never had the translation, started afresh.
+    addin->stop();
+    addin.reset();
+    fusionsim::reset();
+    Application::get()->preferences()->generalPreferences()->userLanguage(adsk::core::EnglishLanguage);
+    for (const std::string& made : {std::string("StringTable"), std::string("Applications"), help("cz-html")})
+      ASSERT_TRUE(platform::removeTree(running + "/" + made, nullptr));
+    ASSERT_TRUE(platform::removeItem(running + "/" + help("cz-html.html")));
+    writeTree(production + "/old", czechOldBuild());
+    allArchives();
+    c.makeArchive();
+    addin = fusionsim::LoadedAddin::load(addinFolder("Vrelok"), nullptr);
+    ASSERT_TRUE(addin->run());
+    fusionsim::reportOnline(true);
 
-  allArchives();
-  ASSERT_NO_FATAL_FAILURE(startAgainOnline());
-  EXPECT_EQ(messages(), std::vector<std::string>{successLine()});
-  EXPECT_EQ(readFile(running + "/Applications/CAM360/Data/Translations/czech_cz.xml"), "czech CAM");
-  EXPECT_FALSE(platform::pathExists(running + "/StringTable/cs-CZ/.vrelok-unfinished"));
+    auto shown = messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(isUnpackFailure(shown[0], "quorvaca.zip", c.detail)) << shown[0];
+    EXPECT_EQ(readFile(running + "/StringTable/cs-CZ/strings.xml"), "czech strings");
+    EXPECT_FALSE(platform::pathExists(production + "/old/StringTable/cs-CZ")) << "done before the CAM step";
+    EXPECT_FALSE(platform::pathExists(running + "/Applications/CAM360/Data/Translations/czech_cz.xml"));
+    EXPECT_FALSE(platform::pathExists(running + "/" + help("cz-html"))) << "the help comes after the CAM step";
+
+    allArchives();
+    ASSERT_NO_FATAL_FAILURE(startAgainOnline());
+    EXPECT_EQ(messages(), std::vector<std::string>{successLine()});
+    EXPECT_EQ(readFile(running + "/Applications/CAM360/Data/Translations/czech_cz.xml"), "czech CAM");
+    EXPECT_FALSE(platform::pathExists(running + "/StringTable/cs-CZ/.vrelok-unfinished"));
+  }
 }
 
 // The read-only attribute of a Czech file came from the archive: the next
