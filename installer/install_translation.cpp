@@ -139,7 +139,9 @@ void install(bool forced, bool& underWay) {
                        });
   if (!cleaned) {
     CSplashScreen::Hide();
-    ui->messageBox(toUtf8(u"Instalaci nelze dokončit. Nepodařilo se odstranit:") + "\r\n" + failure.path + "\r\n" +
+    ui->messageBox(toUtf8(failure.notListed ? u"Instalaci nelze dokončit. Nepodařilo se projít složku:"
+                                            : u"Instalaci nelze dokončit. Nepodařilo se odstranit:") +
+                       "\r\n" + failure.path + "\r\n" +
                        failure.error.reason,
                    toUtf8(u"Česká lokalizace"), OKButtonType, InformationIconType);
     return;

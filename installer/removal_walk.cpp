@@ -25,7 +25,11 @@ struct Walk {
   // Returns false when the walk is to stop.
   bool visit(const std::string& folder) {
     auto entries = platform::listDirectory(folder);
-    if (!entries) return true;
+    if (!entries) {
+      const platform::SystemError error = platform::lastSystemError();
+      if (platform::isNotFound(error)) return true;
+      return onFailure(RemovalFailure{folder.substr(0, folder.size() - 1), error, true});
+    }
     for (const auto& e : *entries) {
       const std::string path = folder + e.name;
       // Everything inside the running build carries its name in the path.

@@ -11,8 +11,9 @@ namespace vrelok {
 struct RemovalFailure {
   std::string path;             // the item that could not be deleted
   platform::SystemError error;  // and the system's reason
+  bool notListed = false;       // path is a folder whose content could not be read
 };
-// Told of each failed deletion; returns whether the walk goes on.
+// Told of each failed deletion or listing; returns whether the walk goes on.
 using RemovalFailureHandler = std::function<bool(const RemovalFailure&)>;
 
 // Visits everything below the production folder, each folder before its
@@ -20,8 +21,9 @@ using RemovalFailureHandler = std::function<bool(const RemovalFailure&)>;
 // "cz-html" folders with the "cz-html.html" page beside them, and
 // "czech_cz.xml" in "Translations" folders. Entries whose path contains
 // keepName (the running build) are left alone; an empty keepName exempts
-// nothing. Links and junctions are never entered. Returns false when the walk
-// was stopped by the handler.
+// nothing. Links and junctions are never entered. A folder that cannot be
+// listed is a failure (it may hold Czech items); one that is not there is not.
+// Returns false when the walk was stopped by the handler.
 bool removeTranslationFiles(const std::string& productionFolder, const std::string& keepName,
                             const RemovalFailureHandler& onFailure);
 

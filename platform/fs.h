@@ -26,8 +26,12 @@ struct DirEntry {
   bool isFile = false;       // a regular file: not a folder, link, device or pipe
 };
 // The folder's own entries in the order the file system gives them, without
-// "." and "..". Empty optional when the folder cannot be listed.
+// "." and "..". Empty optional when the folder cannot be listed, also when the
+// listing breaks off part way (lastSystemError() says why).
 std::optional<std::vector<DirEntry>> listDirectory(const std::string& folder);
+// Whether the error says the item is not there (also: a path through a file),
+// as opposed to being there and refused.
+bool isNotFound(const SystemError& error);
 
 bool pathExists(const std::string& path);  // file, folder or link
 bool isRegularFile(const std::string& path);

@@ -59,6 +59,8 @@ std::optional<std::vector<DirEntry>> listDirectory(const std::string& folder) {
     return std::nullopt;
   }
   std::vector<DirEntry> entries;
+  // readdir ends with a null both at the end and on an error: only errno tells.
+  errno = 0;
   while (dirent* e = readdir(dir.get())) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
@@ -74,9 +76,16 @@ std::optional<std::vector<DirEntry>> listDirectory(const std::string& folder) {
     entry.isDirectory = type == DT_DIR;
     entry.isFile = type == DT_REG;
     entries.push_back(std::move(entry));
+    errno = 0;
+  }
+  if (errno != 0) {
+    fail();
+    return std::nullopt;
   }
   return entries;
 }
+
+bool isNotFound(const SystemError& error) { return error.code == ENOENT || error.code == ENOTDIR; }
 
 bool pathExists(const std::string& path) {
   struct stat st {};

@@ -82,7 +82,15 @@ std::optional<std::vector<DirEntry>> listDirectory(const std::string& folder) {
     e.isFile = !e.isLink && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
     entries.push_back(std::move(e));
   } while (FindNextFileW(find.get(), &data));
+  if (GetLastError() != ERROR_NO_MORE_FILES) {
+    fail();
+    return std::nullopt;
+  }
   return entries;
+}
+
+bool isNotFound(const SystemError& error) {
+  return error.code == ERROR_FILE_NOT_FOUND || error.code == ERROR_PATH_NOT_FOUND || error.code == ERROR_DIRECTORY;
 }
 
 bool pathExists(const std::string& path) { return attributesOf(path) != INVALID_FILE_ATTRIBUTES; }

@@ -9,6 +9,7 @@
 #include "error_log.h"
 #include "fs.h"
 #include "fusionsim/Simulator.h"
+#include "listing_denied.h"
 #include "pack.h"
 #include "platform.h"
 #include "tree.h"
@@ -490,6 +491,31 @@ TEST_F(Install, AHelpFileThatCannotBeCopiedEndsTheInstallationThere) {
     EXPECT_EQ(readFile(running + "/" + help("cz-html.html")), "EN index");
     EXPECT_EQ(readFile(running + "/" + help("cz-html/only-czech.html")), "CZ extra");
   }
+}
+
+// An old build whose string tables cannot be listed may keep Czech items: the
+// installation stops at the walk with the folder and the system's reason, and
+// the language stays. (As root the folder is listed anyway; the test command
+// runs this again without.)
+TEST_F(Install, AnOldBuildThatCannotBeListedStopsTheInstallation) {
+  allArchives();
+  ASSERT_TRUE(addin->run());
+  {
+    ListingDenied denied(production + "/old/StringTable");
+    if (!denied.denied()) GTEST_SKIP() << "this user lists any folder (root)";
+    ASSERT_TRUE(fusionsim::press("czechLanguageAddIn"));
+  }
+  auto shown = messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("text \"Instalaci nelze dokončit. Nepodařilo se projít složku:\\r\\n"), std::string::npos)
+      << shown[0];
+  const auto at = shown[0].find("StringTable\\r\\n");
+  ASSERT_NE(at, std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].substr(at + 15, 1), "\"") << "the system's reason follows: " << shown[0];
+  EXPECT_NE(shown[0].find("buttons 0 icon 2"), std::string::npos) << shown[0];
+  EXPECT_EQ(readFile(production + "/old/StringTable/cs-CZ/strings.xml"), "old czech");
+  EXPECT_EQ(fusionsim::userLanguage(), adsk::core::EnglishLanguage) << "the steps after the walk do not run";
+  EXPECT_EQ(fusionsim::escapedExceptionCount(), 0);
 }
 
 #if defined(_WIN32)

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "listing_denied.h"
 #include "temp_folder.h"
 #include "tree.h"
 
@@ -63,6 +64,49 @@ TEST(RemovalWalk, WithoutAKeepNameEveryBuildIsCleaned) {
   EXPECT_EQ(after.count("a1b2c3/StringTable/cs-CZ/strings.xml"), 0u);
   EXPECT_EQ(after.count("a1b2c3-old/StringTable/cs-CZ/strings.xml"), 0u);
   EXPECT_EQ(after.count("old/StringTable/cs-CZ.bak/strings.xml"), 1u);
+}
+
+// A folder that cannot be listed may hold Czech items: it is a failure, named
+// with the system's reason, and the walk goes on only when told to. (As root
+// the folder is listed anyway; the test command runs this again without.)
+TEST(RemovalWalk, AFolderThatCannotBeListedIsAFailure) {
+  struct Case {
+    const char* what;
+    std::string denied;  // below the production folder; "" for the folder itself
+    bool goOn;
+  };
+  const Case cases[] = {
+      {"an old build's string tables, going on", "old/StringTable", true},
+      {"an old build's string tables, stopping", "old/StringTable", false},
+      {"the production folder itself", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder production;
+    writeTree(production.path(), kProduction);
+    const std::string folder = c.denied.empty() ? production.path() : production.file(c.denied);
+    std::vector<vrelok::RemovalFailure> failures;
+    bool walked = false;
+    {
+      ListingDenied denied(folder);
+      if (!denied.denied()) GTEST_SKIP() << "this user lists any folder (root)";
+      walked = vrelok::removeTranslationFiles(production.path(), "a1b2c3", [&](const vrelok::RemovalFailure& f) {
+        failures.push_back(f);
+        return c.goOn;
+      });
+    }
+    EXPECT_EQ(walked, c.goOn);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(std::filesystem::u8path(failures[0].path), std::filesystem::u8path(folder));
+    EXPECT_TRUE(failures[0].notListed);
+    EXPECT_NE(failures[0].error.reason, "");
+    const Tree after = readTree(production.path());
+    EXPECT_EQ(after.count("old/StringTable/cs-CZ/strings.xml"), 1u) << "not seen, not deleted";
+    if (!c.denied.empty() && c.goOn) {
+      EXPECT_EQ(after.count("old/NeuCAM/UI/NeuCAMUI/Resources/Help/cz-html.html"), 0u) << "the rest still goes";
+      EXPECT_EQ(after.count("old/Applications/CAM360/Data/Translations/czech_cz.xml"), 0u) << "the rest still goes";
+    }
+  }
 }
 
 TEST(RemovalWalk, AMissingProductionFolderIsNoFailure) {

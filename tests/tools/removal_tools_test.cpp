@@ -5,6 +5,7 @@
 
 #include "codepage.h"
 #include "fs.h"
+#include "listing_denied.h"
 #include "platform.h"
 #include "process.h"
 #include "temp_folder.h"
@@ -315,3 +316,51 @@ TEST_F(RemovalTools, ALockedFileMakesTheRunFail) {
 #endif
 }
 #endif
+
+// A folder the tools cannot list may hold Czech items: each tool names it with
+// the system's reason, goes on with the rest and fails. (As root the folder is
+// listed anyway; the test command runs this again without.) The profile lies
+// in the system's temporary folder, which an unprivileged user may write;
+// LOCALAPPDATA is set, so its own "Temp" is never taken for the user's.
+TEST(RemovalToolsListing, AFolderThatCannotBeListedMakesTheRunFail) {
+  TempFolder own;
+  const std::map<std::string, std::string> environment = {
+      {"TMP", own.file("AppData/Local/Temp")}, {"USERPROFILE", own.path()}, {"LOCALAPPDATA", own.file("AppData/Local")}};
+  const std::string hidden = std::string(kProduction) + "b1/StringTable";
+  const std::string stays = hidden + "/cs-CZ/Main.xml";
+  const std::string goes = std::string(kProduction) + "b2/deep/er/than/usual/cs-CZ";
+  const auto run = [&](const char* name, const std::string& keys) {
+    writeTree(own.path(), installedProfile());
+    ListingDenied denied(own.file(hidden));
+    if (!denied.denied()) return std::optional<platform::ProcessResult>();
+    auto r = platform::runProcess(program(name), {}, environment, keys);
+    EXPECT_TRUE(r) << "cannot start " << program(name);
+    return r;
+  };
+#if HAVE_STRIP
+  {
+    auto strip = run("Vrelokstrip", "");
+    if (!strip) GTEST_SKIP() << "this user lists any folder (root)";
+    EXPECT_EQ(strip->out, "");
+    EXPECT_NE(strip->err.find("StringTable ("), std::string::npos) << strip->err;
+    EXPECT_NE(strip->err.find(asWritten("Nelze projít složku: ")), std::string::npos) << strip->err;
+    EXPECT_EQ(strip->exitCode, 1);
+    EXPECT_TRUE(platform::pathExists(own.file(stays)));
+    EXPECT_FALSE(platform::pathExists(own.file(goes))) << "the rest still goes";
+  }
+#endif
+#if HAVE_PURGE
+  {
+    auto purge = run("Vrelokpurge", "a ");
+    if (!purge) GTEST_SKIP() << "this user lists any folder (root)";
+    EXPECT_NE(purge->out.find(asWritten("Nelze projít složku: ")), std::string::npos) << purge->out;
+    EXPECT_NE(purge->out.find("StringTable ("), std::string::npos) << purge->out;
+    EXPECT_NE(purge->out.find(asWritten("Vymazání nebylo úplně dokončeno\n") + asWritten(kClose)), std::string::npos)
+        << purge->out;
+    EXPECT_EQ(purge->exitCode, 1);
+    EXPECT_TRUE(platform::pathExists(own.file(stays)));
+    EXPECT_FALSE(platform::pathExists(own.file(goes))) << "the rest still goes";
+    EXPECT_FALSE(platform::pathExists(own.file("AppData/Roaming/Quorva")));
+  }
+#endif
+}

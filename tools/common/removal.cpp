@@ -67,7 +67,7 @@ void removeLocalizationFolders(const std::string& userProfile, const RemovalFail
 }
 
 std::string failureLine(const RemovalFailure& failure) {
-  return "Nelze odstranit: " + failure.path + " (" + failure.error.reason + ")\n";
+  return (failure.notListed ? "Nelze projít složku: " : "Nelze odstranit: ") + failure.path + " (" + failure.error.reason + ")\n";
 }
 
 }  // namespace vrelok

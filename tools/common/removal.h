@@ -17,7 +17,7 @@ std::string productionFolderOfUser();
 // under either name the host's folder has had.
 void removeLocalizationFolders(const std::string& userProfile, const RemovalFailureHandler& onFailure);
 
-// The line a tool prints for a deletion that failed.
+// The line a tool prints for a deletion or a folder's listing that failed.
 std::string failureLine(const RemovalFailure& failure);
 
 }  // namespace vrelok
