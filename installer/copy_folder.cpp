@@ -8,7 +8,8 @@
 
 namespace vrelok {
 
-bool CopyFolderWithProgress(std::string source, std::string target, CopyFailure* failure) {
+bool CopyFolderWithProgress(std::string source, std::string target, CopyFailure* failure,
+                            platform::ReadOnly readOnly) {
   auto entries = platform::listDirectory(source);
   uint64_t fileCount = 0;
   if (entries)
@@ -38,11 +39,11 @@ bool CopyFolderWithProgress(std::string source, std::string target, CopyFailure*
     const std::string from = source + pathSeparator() + e.name;
     const std::string to = target + pathSeparator() + e.name;
     if (e.isDirectory) {
-      if (!CopyFolderWithProgress(from, to, failure)) return false;
+      if (!CopyFolderWithProgress(from, to, failure, readOnly)) return false;
       ++done;
     } else if (e.isLink && !platform::isRegularFile(from)) {
       continue;  // a link to a folder: its content is not the host's help
-    } else if (platform::copyFile(from, to)) {
+    } else if (platform::copyFile(from, to, readOnly)) {
       ++done;
     } else {
       if (failure) *failure = CopyFailure{to, platform::lastSystemError()};

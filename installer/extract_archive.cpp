@@ -73,8 +73,9 @@ ExtractFailure passwordCheck(ArchiveReader& reader, uint64_t at, const unz_file_
 
 // What one unpacking has done so far.
 struct Extraction {
-  explicit Extraction(EntryWriters& w) : writers(w) {}
+  Extraction(EntryWriters& w, const std::vector<std::string>& own) : writers(w), ownItems(own) {}
   EntryWriters& writers;
+  const std::vector<std::string>& ownItems;  // their windowsKey
   std::string lastMade;         // the folder made last
   std::set<std::string> foldersSeen;  // made or found, on plain paths
   FreshFolders fresh{pathSeparator()};
@@ -116,6 +117,12 @@ bool isTemporaryName(const std::string& fileName) {
   for (const std::string& name : temporaryNames())
     if (lower == name) return true;
   return false;
+}
+
+// Whether the entry's first part is one of the program's own items.
+bool ownItem(const std::string& relative, const Extraction& x) {
+  const std::string first = windowsKey(relative.substr(0, relative.find(pathSeparator())));
+  return std::find(x.ownItems.begin(), x.ownItems.end(), first) != x.ownItems.end();
 }
 
 std::string fileNameOf(const std::string& path) { return path.substr(path.find_last_of(pathSeparator()) + 1); }
@@ -220,18 +227,27 @@ void extractCurrentEntry(const Source& source, const std::string& folder, Extrac
   if (!makeParents(target, plain, x)) return noteFailure(x, ExtractFailure::WriteFailed, name);
   // From here on the writers may be at work in the target's folder: on other
   // names, unless this entry must wait for all of them.
-  const bool beside = plain && info.uncompressed_size <= kWrittenBeside && info.compressed_size <= kWrittenBeside;
+  bool beside = plain && info.uncompressed_size <= kWrittenBeside && info.compressed_size <= kWrittenBeside;
   const std::string key = nameKey(target);
   if (beside)
     x.writers.waitFor(key);
   else
     x.writers.waitAll();
-  // A file that cannot be replaced stays as it is, like a failed creation
-  // would leave it. Nothing is there in a folder made here, unless put there.
+  // What cannot be replaced stays as it is, and the entry fails. Nothing is
+  // there in a folder made here, unless put there.
   const bool absent = x.fresh.surelyAbsent(target);
   x.fresh.added(target);
-  if (!absent && platform::pathExists(target) && (platform::isReadOnly(target) || !platform::isRegularFile(target)))
-    return;
+  bool readOnlyReplaced = false;
+  if (!absent && platform::pathExists(target)) {
+    if (!platform::isRegularFile(target)) return noteFailure(x, ExtractFailure::NotAFile, name);
+    if (platform::isReadOnly(target)) {
+      if (!ownItem(relative, x)) return noteFailure(x, ExtractFailure::ReadOnlyTarget, name);
+      // Written here, where a failure can give the file its attribute back.
+      readOnlyReplaced = true;
+      if (beside) x.writers.waitAll();
+      beside = false;
+    }
+  }
 
   // Opened once, raw: minizip checks the local header and finds the entry's
   // bytes, which are then read from there.
@@ -272,21 +288,27 @@ void extractCurrentEntry(const Source& source, const std::string& folder, Extrac
   // Written beside the target under a name of its own, so an interrupted or
   // failed entry never leaves the target half-written.
   std::string reason;
+  // The system moves nothing over a read-only file.
+  if (readOnlyReplaced && !platform::setReadOnly(target, false))
+    return noteFailure(x, ExtractFailure::WriteFailed, name);
   const ExtractFailure failure = writeEntryFile(
       folderOf(target) + kTemporaryName, target, times, a,
       [&](platform::NewFile& out) {
         return writeEntryData(source.data, source.piece, out, info.uncompressed_size, info.crc);
       },
       reason);
-  if (failure == ExtractFailure::None)
+  if (failure == ExtractFailure::None) {
     ++x.filesWritten;
-  else
-    noteFailure(x, failure, name, reason);
+    return;
+  }
+  if (readOnlyReplaced) platform::setReadOnly(target, true);
+  noteFailure(x, failure, name, reason);
 }
 
 }  // namespace
 
-ExtractOutcome ExtractArchive(const std::string& archivePath, const std::string& targetFolder) {
+ExtractOutcome ExtractArchive(const std::string& archivePath, const std::string& targetFolder,
+                              const std::vector<std::string>& ownItems) {
   ExtractOutcome outcome;
   ArchiveReader reader(archivePath);
   zlib_filefunc64_def functions = reader.functions();
@@ -302,7 +324,9 @@ ExtractOutcome ExtractArchive(const std::string& archivePath, const std::string&
   std::vector<char> piece(kPiece);
   const Source source{archive.get(), reader, data, piece};
   EntryWriters writers(kWriters, temporaryNames());
-  Extraction x(writers);
+  std::vector<std::string> own;
+  for (const std::string& item : ownItems) own.push_back(windowsKey(item));
+  Extraction x(writers, own);
   int rc = global.number_entry > 0 ? unzGoToFirstFile(archive.get()) : UNZ_END_OF_LIST_OF_FILE;
   for (; x.index < global.number_entry && rc == UNZ_OK; ++x.index) {
     extractCurrentEntry(source, folder, x);

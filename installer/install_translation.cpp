@@ -45,6 +45,10 @@ std::string reasonText(const ExtractOutcome& outcome) {
       return toUtf8(u"Nesouhlasí kontrolní součet.");
     case ExtractFailure::UnknownMethod:
       return toUtf8(u"Nepodporovaná metoda komprese.");
+    case ExtractFailure::ReadOnlyTarget:
+      return toUtf8(u"Soubor na jeho místě je jen pro čtení.");
+    case ExtractFailure::NotAFile:
+      return toUtf8(u"Na jeho místě je složka.");
     case ExtractFailure::WriteFailed:
       return outcome.systemReason.empty() ? toUtf8(u"Soubor nelze zapsat.") : outcome.systemReason;
     case ExtractFailure::None:
@@ -124,7 +128,7 @@ void install(bool forced, bool& underWay) {
 
   markUnfinished(layout, mark);
   // Without its string tables the build is not Czech: nothing else may happen.
-  const ExtractOutcome strings = ExtractArchive(archives.ui, layout.stringTableFolder);
+  const ExtractOutcome strings = ExtractArchive(archives.ui, layout.stringTableFolder, {"cs-CZ"});
   if (strings.failed() || strings.filesWritten == 0) {
     stopAtArchive(archives.ui, strings);
     return;
@@ -163,20 +167,23 @@ void install(bool forced, bool& underWay) {
     return;
   }
 
-  const ExtractOutcome cam = ExtractArchive(archives.cam, layout.camTranslationsFolder);
+  const ExtractOutcome cam = ExtractArchive(archives.cam, layout.camTranslationsFolder, {"czech_cz.xml"});
   if (cam.failed() || cam.filesWritten == 0) {
     stopAtArchive(archives.cam, cam);
     return;
   }
   const std::string& help = layout.helpFolder;
   CopyFailure copyFailure;
+  // The Czech help's files are the installation's own: read-only ones, copied
+  // so from the English help or unpacked so, are replaced all the same.
+  const auto own = platform::ReadOnly::Delete;
   // Like the folders: a build without the English index has none to copy.
   const std::string index = help + "cz-html.html";
-  if (exists(help + "en-html.html") && !platform::copyFile(help + "en-html.html", index)) {
+  if (exists(help + "en-html.html") && !platform::copyFile(help + "en-html.html", index, own)) {
     stopAtCopy(CopyFailure{index, platform::lastSystemError()});
     return;
   }
-  if (!CopyFolderWithProgress(help + "en-html", help + "cz-html", &copyFailure)) {
+  if (!CopyFolderWithProgress(help + "en-html", help + "cz-html", &copyFailure, own)) {
     stopAtCopy(copyFailure);
     return;
   }
@@ -184,13 +191,13 @@ void install(bool forced, bool& underWay) {
   CSplashScreen::ShowStatus(kBlank);
 
   // The images go into the Czech help folder itself, beside the copied pages.
-  if (!CopyFolderWithProgress(help + "images", help + "cz-html", &copyFailure)) {
+  if (!CopyFolderWithProgress(help + "images", help + "cz-html", &copyFailure, own)) {
     stopAtCopy(copyFailure);
     return;
   }
   // After both copies, so the archive's files win over copied ones.
   if (exists(archives.help)) {
-    const ExtractOutcome pages = ExtractArchive(archives.help, help);
+    const ExtractOutcome pages = ExtractArchive(archives.help, help, {"cz-html", "cz-html.html"});
     if (pages.failed()) {
       stopAtArchive(archives.help, pages);
       return;

@@ -17,4 +17,9 @@ std::string nameKey(std::string name) {
   return name;
 }
 
+std::string windowsKey(const std::string& name) {
+  const size_t end = name.find_last_not_of(". ");
+  return nameKey(end == std::string::npos ? std::string() : name.substr(0, end + 1));
+}
+
 }  // namespace vrelok

@@ -13,4 +13,8 @@ bool plainName(const std::string& name);
 // The name with ASCII capitals made small: equal keys, maybe the same item.
 std::string nameKey(std::string name);
 
+// The key of a name as Windows reads it in a path: trailing dots and blanks
+// dropped, ASCII capitals made small ("cs-CZ. " and "cs-cz" name one item).
+std::string windowsKey(const std::string& name);
+
 }  // namespace vrelok

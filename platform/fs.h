@@ -103,17 +103,19 @@ class InputFile {
 std::optional<FileTimes> fileTimes(const std::string& path);
 
 bool setAttributes(const std::string& path, const FileAttributes& attributes);
+// Sets or clears the read-only attribute alone; the others stay.
+bool setReadOnly(const std::string& path, bool readOnly);
+
+// Whether a read-only item is deleted or replaced as well (its attribute
+// cleared first and put back when that fails), for items of the program's own
+// whose attribute came with them, not from the user.
+enum class ReadOnly { Keep, Delete };
 
 // Copies a file over an existing one, keeping its attributes and last-write time.
-bool copyFile(const std::string& from, const std::string& to);
+bool copyFile(const std::string& from, const std::string& to, ReadOnly readOnly = ReadOnly::Keep);
 
 // Moves a file over an existing one in the same folder, at once for a reader.
 bool replaceFile(const std::string& from, const std::string& to);
-
-// Whether a read-only item is deleted as well (its attribute cleared first and
-// put back when the deletion fails), for items of the program's own whose
-// attribute came with them, not from the user.
-enum class ReadOnly { Keep, Delete };
 
 // Deletes a file, an empty folder or a link itself (never what it points to).
 // A missing item is no failure.

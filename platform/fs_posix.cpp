@@ -228,7 +228,16 @@ bool setAttributes(const std::string& path, const FileAttributes& attributes) {
   return chmod(path.c_str(), mode) == 0 || fail();
 }
 
-bool copyFile(const std::string& from, const std::string& to) {
+bool setReadOnly(const std::string& path, bool readOnly) {
+  FileAttributes attributes;
+  attributes.readOnly = readOnly;
+  return setAttributes(path, attributes);
+}
+
+namespace {
+
+// The body of copyFile, into a target that may be written.
+bool copyInto(const std::string& from, const std::string& to) {
   Fd in(open(from.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st {};
   if (!in || fstat(in.get(), &st) != 0) return fail();
@@ -268,6 +277,19 @@ bool copyFile(const std::string& from, const std::string& to) {
   struct timespec ts[2] = {st.st_atim, st.st_mtim};
   if (futimens(out.get(), ts) != 0 || fchmod(out.get(), st.st_mode & 07777) != 0) return fail();
   return true;
+}
+
+}  // namespace
+
+bool copyFile(const std::string& from, const std::string& to, ReadOnly readOnly) {
+  struct stat existing {};
+  const bool cleared = readOnly == ReadOnly::Delete && stat(to.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+                       !(existing.st_mode & S_IWUSR) && chmod(to.c_str(), (existing.st_mode & 07777) | S_IWUSR) == 0;
+  if (copyInto(from, to)) return true;
+  const int e = errno;
+  if (cleared) chmod(to.c_str(), existing.st_mode & 07777);
+  errno = e;
+  return false;
 }
 
 bool replaceFile(const std::string& from, const std::string& to) {

@@ -260,8 +260,28 @@ bool setAttributes(const std::string& path, const FileAttributes& attributes) {
   return SetFileAttributesW(widen(path).c_str(), attributeBits(attributes)) || fail();
 }
 
-bool copyFile(const std::string& from, const std::string& to) {
-  return CopyFileW(widen(from).c_str(), widen(to).c_str(), FALSE) || fail();
+bool setReadOnly(const std::string& path, bool readOnly) {
+  const std::wstring wide = widen(path);
+  const DWORD a = GetFileAttributesW(wide.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) return fail();
+  DWORD changed = readOnly ? (a | FILE_ATTRIBUTE_READONLY) : (a & ~DWORD(FILE_ATTRIBUTE_READONLY));
+  if (changed == a) return true;
+  if (changed == 0) changed = FILE_ATTRIBUTE_NORMAL;
+  return SetFileAttributesW(wide.c_str(), changed) || fail();
+}
+
+bool copyFile(const std::string& from, const std::string& to, ReadOnly readOnly) {
+  const std::wstring target = widen(to);
+  // The system refuses to copy over a read-only file, even for its owner.
+  const DWORD a = readOnly == ReadOnly::Delete ? GetFileAttributesW(target.c_str()) : INVALID_FILE_ATTRIBUTES;
+  const bool cleared = a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) &&
+                       !(a & FILE_ATTRIBUTE_DIRECTORY) &&
+                       SetFileAttributesW(target.c_str(), a & ~DWORD(FILE_ATTRIBUTE_READONLY));
+  if (CopyFileW(widen(from).c_str(), target.c_str(), FALSE)) return true;
+  const DWORD e = GetLastError();
+  if (cleared) SetFileAttributesW(target.c_str(), a);
+  SetLastError(e);
+  return fail();
 }
 
 bool replaceFile(const std::string& from, const std::string& to) {

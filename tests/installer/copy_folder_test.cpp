@@ -185,3 +185,24 @@ TEST_F(CopyFolder, AReadOnlyTargetStopsTheWholeCopyThere) {
     }
   }
 }
+
+// The installation's own files go over read-only ones (read-only from an
+// earlier copy of a read-only source, or from an archive): replaced, in the
+// folder and below it, time after time. (As root under Wine read-only files
+// are writable all the same; the test command runs this again as an
+// unprivileged user.)
+TEST_F(CopyFolder, ReadOnlyTargetsOfTheProgramsOwnAreReplaced) {
+  TempFolder from, to;
+  writeTree(from.path(), {{"a.html", "new a"}, {"sub/b.html", "new b"}});
+  writeTree(to.path(), {{"a.html", "old a"}, {"sub/b.html", "old b"}});
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(platform::setReadOnly(to.file("a.html"), true));
+    ASSERT_TRUE(platform::setReadOnly(to.file("sub/b.html"), true));
+    vrelok::CopyFailure failure;
+    EXPECT_TRUE(vrelok::CopyFolderWithProgress(from.path(), to.path(), &failure, platform::ReadOnly::Delete))
+        << failure.path << ": " << failure.error.reason;
+    EXPECT_EQ(readTree(to.path()), (Tree{{"a.html", "new a"}, {"sub/b.html", "new b"}}));
+    EXPECT_FALSE(platform::isReadOnly(to.file("a.html"))) << "the copy has the source's attributes";
+  }
+}

@@ -153,19 +153,87 @@ TEST(Extract, ADamagedDeflatedEncryptedEntryIsDiscarded) {
   }
 }
 
-TEST(Extract, AReadOnlyTargetIsLeftAlone) {
-  TempFolder t, target;
-  writeFile(target.file("locked.xml"), "old");
-  platform::FileAttributes readOnly;
-  readOnly.readOnly = true;
-  ASSERT_TRUE(platform::setAttributes(target.file("locked.xml"), readOnly));
-  const ExtractOutcome outcome =
-      ExtractArchive(archiveOf(t, {file("locked.xml", "new"), file("other.xml", "new")}), target.path());
-  EXPECT_EQ(readTree(target.path()), (Tree{{"locked.xml", "old"}, {"other.xml", "new"}}));
-  EXPECT_FALSE(outcome.failed()) << "an existing read-only file is left alone on purpose";
-  EXPECT_EQ(outcome.filesWritten, 1u);
-  platform::setAttributes(target.file("locked.xml"), platform::FileAttributes{});
+// What stands where a file goes: a read-only file among the program's own
+// items is replaced (its attribute came with an earlier archive), small entry
+// or large; anywhere else it stays, as does a folder, and the entry fails.
+// (Wine moves a file over a read-only one where Windows refuses: that the
+// attribute is cleared first shows on Windows itself.)
+TEST(Extract, WhatStandsWhereAFileGoes) {
+  struct Case {
+    const char* what;
+    std::string entry;
+    bool folderInTheWay;
+    ExtractFailure failure;
+    std::string own = "cs-CZ";
+  };
+  const std::string large(300 * 1024, 'L');
+  const Case cases[] = {
+      {"a read-only own file", "cs-CZ/locked.xml", false, ExtractFailure::None},
+      {"a read-only own file, its item spelled otherwise", "cs-CZ/locked.xml", false, ExtractFailure::None, "CS-cz. "},
+      {"a large entry over a read-only own file", "cs-CZ/large.xml", false, ExtractFailure::None},
+      {"a read-only file elsewhere", "en-US/locked.xml", false, ExtractFailure::ReadOnlyTarget},
+      {"a folder among the own items", "cs-CZ/folder.xml", true, ExtractFailure::NotAFile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder t, target;
+    const std::string stale = target.file(c.entry);
+    if (c.folderInTheWay) {
+      writeFile(stale + "/inside.txt", "kept");
+    } else {
+      writeFile(stale, "old");
+      ASSERT_TRUE(platform::setReadOnly(stale, true));
+    }
+    const bool isLarge = c.entry.find("large") != std::string::npos;
+    const std::string data = isLarge ? large : "new";
+    const ExtractOutcome outcome = ExtractArchive(
+        archiveOf(t, {file("cs-CZ/a.xml", "a"), file(c.entry, data), file("cs-CZ/z.xml", "z")}), target.path(),
+        {c.own});
+    EXPECT_EQ(outcome.failure, c.failure);
+    EXPECT_EQ(outcome.entry, c.failure == ExtractFailure::None ? "" : c.entry);
+    EXPECT_EQ(outcome.filesWritten, c.failure == ExtractFailure::None ? 3u : 2u);
+    Tree expected{{"cs-CZ/a.xml", "a"}, {"cs-CZ/z.xml", "z"}};
+    if (c.folderInTheWay)
+      expected[c.entry + "/inside.txt"] = "kept";
+    else
+      expected[c.entry] = c.failure == ExtractFailure::None ? data : "old";
+    const Tree got = readTree(target.path());
+    EXPECT_EQ(got.size(), expected.size());
+    for (const auto& [name, content] : expected) {
+      auto it = got.find(name);
+      EXPECT_TRUE(it != got.end() && it->second == content) << name;
+    }
+    if (!c.folderInTheWay) {
+      EXPECT_EQ(platform::isReadOnly(stale), c.failure != ExtractFailure::None)
+          << "a replaced file has the archive's attributes";
+      platform::setReadOnly(stale, false);
+    }
+  }
 }
+
+#if defined(_WIN32)
+// A read-only own file that cannot be replaced (held open by a reader) stays
+// as it was, read-only, and its entry fails with the system's reason.
+TEST(Extract, AReadOnlyOwnFileThatCannotBeReplacedStaysAndFails) {
+  TempFolder t, target;
+  const std::string stale = target.file("cs-CZ/locked.xml");
+  writeFile(stale, "old");
+  ASSERT_TRUE(platform::setReadOnly(stale, true));
+  {
+    auto reader = platform::InputFile::open(stale);
+    ASSERT_TRUE(reader);
+    const ExtractOutcome outcome =
+        ExtractArchive(archiveOf(t, {file("cs-CZ/locked.xml", "new"), file("cs-CZ/z.xml", "z")}), target.path(),
+                       {"cs-CZ"});
+    EXPECT_EQ(outcome.failure, ExtractFailure::WriteFailed);
+    EXPECT_EQ(outcome.entry, "cs-CZ/locked.xml");
+    EXPECT_FALSE(outcome.systemReason.empty());
+  }
+  EXPECT_EQ(readTree(target.path()), (Tree{{"cs-CZ/locked.xml", "old"}, {"cs-CZ/z.xml", "z"}}));
+  EXPECT_TRUE(platform::isReadOnly(stale)) << "its attribute is given back";
+  platform::setReadOnly(stale, false);
+}
+#endif
 
 TEST(Extract, TimesComeFromTheArchive) {
   TempFolder t, target;

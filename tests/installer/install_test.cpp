@@ -429,14 +429,13 @@ TEST_F(Install, ReadOnlyCzechFilesInAnOldBuildAreCleanedToo) {
   EXPECT_FALSE(platform::pathExists(production + "/old/" + help("cz-html.html")));
 }
 
-// A help file the system refuses to replace ends the installation at that
-// file, named with the system's reason: nothing after it runs, no success, and
-// the next automatic start installs again. (As root under Wine nothing is
-// refused; the test command runs this case again as an unprivileged user.)
+// A help file that cannot be copied (a folder stands in its place) ends the
+// installation at that file, named with the system's reason: nothing after it
+// runs, no success, and the next automatic start installs again.
 TEST_F(Install, AHelpFileThatCannotBeCopiedEndsTheInstallationThere) {
   struct Case {
     const char* what;
-    std::string readOnly;   // below the help folder, from an earlier installation
+    std::string inTheWay;   // below the help folder: a folder where the file goes
     std::string copied;     // below the help folder: copied before the failing file
     std::string notCopied;  // and after it
   };
@@ -454,28 +453,22 @@ TEST_F(Install, AHelpFileThatCannotBeCopiedEndsTheInstallationThere) {
     writeTree(running, englishHelp());
     ASSERT_TRUE(platform::setCurrentDirectory(running));
     allArchives();
-    const std::string stale = running + "/" + help(c.readOnly);
-    writeFile(stale, "old czech");
-    ASSERT_TRUE(platform::setAttributes(stale, platform::FileAttributes{true, false, false, true}));
-    if (platform::runningUnderWine() && platform::copyFile(running + "/" + help("en-html.html"), stale)) {
-      platform::setAttributes(stale, platform::FileAttributes{});
-      GTEST_SKIP() << "read-only files are writable here (Wine as root)";
-    }
+    const std::string stale = running + "/" + help(c.inTheWay);
+    writeFile(stale + "/inside.txt", "kept");
     addin = fusionsim::LoadedAddin::load(addinFolder("Vrelok"), nullptr);
     ASSERT_TRUE(addin->run());
     fusionsim::reportOnline(true);
-    platform::setAttributes(stale, platform::FileAttributes{});
 
     auto shown = messages();
     ASSERT_EQ(shown.size(), 1u);
-    const std::string name = c.readOnly.substr(c.readOnly.rfind('/') + 1);
+    const std::string name = c.inTheWay.substr(c.inTheWay.rfind('/') + 1);
     const std::string head = "text \"Instalaci nelze dokončit. Nepodařilo se zkopírovat:\\r\\n";
     const auto at = shown[0].find(name + "\\r\\n");
     EXPECT_NE(shown[0].find(head), std::string::npos) << shown[0];
     ASSERT_NE(at, std::string::npos) << shown[0];
     EXPECT_NE(shown[0].substr(at + name.size() + 4, 1), "\"") << "the system's reason follows: " << shown[0];
     EXPECT_NE(shown[0].find("buttons 0 icon 2"), std::string::npos) << shown[0];
-    EXPECT_EQ(readFile(stale), "old czech");
+    EXPECT_EQ(readFile(stale + "/inside.txt"), "kept");
     if (!c.copied.empty()) {
       EXPECT_EQ(readFile(running + "/" + help(c.copied)), "EN page 2");
     }
@@ -486,11 +479,55 @@ TEST_F(Install, AHelpFileThatCannotBeCopiedEndsTheInstallationThere) {
         << "the help archive comes after";
     EXPECT_TRUE(platform::pathExists(running + "/StringTable/cs-CZ/.vrelok-unfinished"));
 
+    ASSERT_TRUE(platform::removeTree(stale, nullptr));
     ASSERT_NO_FATAL_FAILURE(startAgainOnline());
     EXPECT_EQ(messages(), std::vector<std::string>{successLine()});
     EXPECT_EQ(readFile(running + "/" + help("cz-html.html")), "EN index");
     EXPECT_EQ(readFile(running + "/" + help("cz-html/only-czech.html")), "CZ extra");
   }
+}
+
+// Czech files made read-only by an earlier installation (the archives' own
+// attribute, or copies of read-only English help files) do not keep a newer
+// version out: each installation replaces them and succeeds. The English help
+// keeps its attribute and content. (As root under Wine read-only files are
+// writable all the same; the test command runs this again as an unprivileged
+// user.)
+TEST_F(Install, ANewerVersionReplacesReadOnlyCzechFiles) {
+  auto readOnly = [](vrelok::PackEntry e) {
+    e.externalAttributes = 0x21;
+    return e;
+  };
+  const std::string englishPage = running + "/" + help("en-html/page1.html");
+  const std::string czechPage = running + "/" + help("cz-html/page1.html");
+  const std::string czechIndex = running + "/" + help("cz-html.html");
+  ASSERT_TRUE(platform::setReadOnly(englishPage, true));
+  ASSERT_TRUE(addin->run());
+  for (const std::string version : {"1", "2"}) {
+    SCOPED_TRACE("version " + version);
+    archive("quorvafu.zip", {readOnly(entry("cs-CZ/strings.xml", "czech strings " + version))});
+    archive("quorvaca.zip", {readOnly(entry("czech_cz.xml", "czech CAM " + version))});
+    archive("quorvahe.zip", {readOnly(entry("cz-html/only-czech.html", "CZ extra " + version))});
+    // As copies of read-only English files are on Windows.
+    if (platform::pathExists(czechPage)) {
+      ASSERT_TRUE(platform::setReadOnly(czechPage, true));
+      ASSERT_TRUE(platform::setReadOnly(czechIndex, true));
+    }
+    ASSERT_TRUE(fusionsim::press("czechLanguageAddIn"));
+    EXPECT_EQ(messages().back(), successLine());
+    EXPECT_EQ(readFile(running + "/StringTable/cs-CZ/strings.xml"), "czech strings " + version);
+    EXPECT_EQ(readFile(running + "/Applications/CAM360/Data/Translations/czech_cz.xml"), "czech CAM " + version);
+    EXPECT_EQ(readFile(running + "/" + help("cz-html/only-czech.html")), "CZ extra " + version);
+    EXPECT_EQ(readFile(czechPage), "EN page 1");
+    EXPECT_TRUE(platform::isReadOnly(running + "/StringTable/cs-CZ/strings.xml")) << "the archive's attribute";
+  }
+  EXPECT_EQ(messages().size(), 2u);
+  EXPECT_EQ(readFile(englishPage), "EN page 1");
+  EXPECT_TRUE(platform::isReadOnly(englishPage));
+  for (const std::string& item :
+       {running + "/StringTable/cs-CZ/strings.xml", running + "/Applications/CAM360/Data/Translations/czech_cz.xml",
+        running + "/" + help("cz-html/only-czech.html"), czechPage, czechIndex, englishPage})
+    platform::setReadOnly(item, false);
 }
 
 // An old build whose string tables cannot be listed may keep Czech items: the
