@@ -59,8 +59,13 @@ ExtractFailure writeEntryFile(const std::string& partial, const std::string& tar
   return failure;
 }
 
-EntryWriters::EntryWriters(size_t threads, std::vector<std::string> partialNames)
-    : partialNames_(std::move(partialNames)), nameInUse_(partialNames_.size(), false) {
+size_t freeName(size_t n, const std::set<size_t>& taken) {
+  for (size_t i = 0;; ++i)
+    if (taken.count(i) == 0 && n-- == 0) return i;
+}
+
+EntryWriters::EntryWriters(size_t threads, size_t filesAtOnce, std::function<std::string(size_t)> temporaryName)
+    : temporaryName_(std::move(temporaryName)), nameInUse_(filesAtOnce, false) {
   try {
     for (size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
   } catch (const std::system_error&) {
@@ -89,7 +94,7 @@ void EntryWriters::waitUntil(std::unique_lock<std::mutex>& lock, const std::func
 
 void EntryWriters::add(PendingFile file) {
   if (threads_.empty()) {
-    file.partial = file.folder + partialNames_.at(0);
+    file.partial = file.folder + temporaryName_(vrelok::freeName(0, file.takenNames));
     EntryStream stream;
     std::vector<char> piece(kEntryPiece);
     const EntryFailure result = write(file, stream, piece);
@@ -98,14 +103,14 @@ void EntryWriters::add(PendingFile file) {
     return;
   }
   std::unique_lock<std::mutex> lock(mutex_);
-  auto freeName = [&] {
+  auto freeSlot = [&] {
     return static_cast<size_t>(std::find(nameInUse_.begin(), nameInUse_.end(), false) - nameInUse_.begin());
   };
   auto roomFor = [&](size_t bytes) {
     return queue_.empty() || queuedBytes_ + bytes <= kQueuedBytes;
   };
   auto keyFree = [&] { return std::find(busyKeys_.begin(), busyKeys_.end(), file.key) == busyKeys_.end(); };
-  if (freeName() == nameInUse_.size() || !roomFor(file.compressed.size()) || !keyFree()) {
+  if (freeSlot() == nameInUse_.size() || !roomFor(file.compressed.size()) || !keyFree()) {
     // Then until half the names are free again, not woken for each file.
     const size_t bytes = file.compressed.size();
     waitUntil(lock, [&] {
@@ -113,9 +118,9 @@ void EntryWriters::add(PendingFile file) {
       return 2 * inUse <= nameInUse_.size() && roomFor(bytes) && keyFree();
     });
   }
-  const size_t name = freeName();
+  const size_t name = freeSlot();
   nameInUse_[name] = true;
-  file.partial = file.folder + partialNames_[name];
+  file.partial = file.folder + temporaryName_(vrelok::freeName(name, file.takenNames));
   queuedBytes_ += file.compressed.size();
   busyKeys_.push_back(file.key);
   busyNames_.push_back(name);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,15 +70,20 @@ struct PendingFile {
   uLong crc = 0;
   platform::FileTimes times;
   platform::FileAttributes attributes;
-  std::string partial;  // set by EntryWriters::add
+  std::set<size_t> takenNames;  // temporary names something else has in the folder
+  std::string partial;          // set by EntryWriters::add
 };
+
+// The n-th (from 0) of the temporary names not taken.
+size_t freeName(size_t n, const std::set<size_t>& taken);
 
 class EntryWriters {
  public:
-  // `threads` threads, and the names of the temporary files in the targets'
-  // folders: as many files are queued or written at once. A file queued
-  // while no other is gets the first name.
-  EntryWriters(size_t threads, std::vector<std::string> partialNames);
+  // `threads` threads; `filesAtOnce` files queued or written at once, each
+  // under a temporary name of its own in its folder: the names the n-th
+  // free one of `temporaryName(i)` (see freeName), so that a file queued while
+  // no other is gets the first name its folder has free.
+  EntryWriters(size_t threads, size_t filesAtOnce, std::function<std::string(size_t)> temporaryName);
   ~EntryWriters();  // writes what is queued, then ends the threads
   EntryWriters(const EntryWriters&) = delete;
   EntryWriters& operator=(const EntryWriters&) = delete;
@@ -106,7 +112,7 @@ class EntryWriters {
   void note(const EntryFailure& result);  // with mutex_ held
   void waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready);
 
-  std::vector<std::string> partialNames_;
+  std::function<std::string(size_t)> temporaryName_;
   std::vector<bool> nameInUse_;
   std::mutex mutex_;
   std::condition_variable work_;  // for the threads: a file is queued, or the end

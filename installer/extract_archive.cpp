@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -73,12 +74,16 @@ ExtractFailure passwordCheck(ArchiveReader& reader, uint64_t at, const unz_file_
 
 // What one unpacking has done so far.
 struct Extraction {
-  Extraction(EntryWriters& w, const std::vector<std::string>& own) : writers(w), ownItems(own) {}
+  Extraction(EntryWriters& w, const std::vector<std::string>& own, const std::string& target)
+      : writers(w), ownItems(own), root(target) {}
   EntryWriters& writers;
   const std::vector<std::string>& ownItems;  // their windowsKey
+  const std::string& root;                   // the target folder, its separator included
   std::string lastMade;         // the folder made last
   std::set<std::string> foldersSeen;  // made or found, on plain paths
   FreshFolders fresh{pathSeparator()};
+  std::map<std::string, std::set<size_t>> takenNames;  // folder key: temporary names something else has there
+  std::map<std::string, bool> throughLink;  // folder: reached through a link or junction below the target
   size_t index = 0;             // the entry's place in the archive
   size_t filesWritten = 0;      // here; the writers count their own
   std::optional<EntryFailure> failure;  // the earliest noted here
@@ -101,22 +106,61 @@ std::string withNativeSeparators(std::string name) {
 
 // Temporary files: a few names per folder, not the entry's name plus a
 // suffix: a name near the file system's 255-character limit would leave no
-// room for one. The first is the one used while no writer works.
+// room for one. The first free one is used while no writer works; names that
+// something else has in a folder are passed over there.
 const char kTemporaryName[] = ".vrelok-part";
 const size_t kWriters = 4;
 const size_t kFilesAtOnce = 2 * kWriters;  // queued or being written
 
-std::vector<std::string> temporaryNames() {
-  std::vector<std::string> names{kTemporaryName};
-  for (size_t i = 2; i <= kFilesAtOnce; ++i) names.push_back("." + std::to_string(i) + kTemporaryName);
-  return names;
+// ".vrelok-part", ".2.vrelok-part", ".3.vrelok-part", ...
+std::string temporaryName(size_t i) { return i == 0 ? kTemporaryName : "." + std::to_string(i + 1) + kTemporaryName; }
+
+// Its place among the temporary names, whatever the case; -1 for another name.
+long temporaryIndex(const std::string& fileName) {
+  const std::string lower = nameKey(fileName);
+  const size_t tail = sizeof kTemporaryName - 1;
+  if (lower.size() < tail || lower.compare(lower.size() - tail, tail, kTemporaryName) != 0) return -1;
+  if (lower.size() == tail) return 0;
+  const std::string number = lower.substr(1, lower.size() - tail - 1);
+  if (lower[0] != '.' || number.empty() || number.size() > 6 || number[0] == '0' ||
+      number.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
+  const long n = std::stol(number);
+  return n >= 2 ? n - 1 : -1;
 }
 
+// Names a temporary file of this or an earlier unpacking may have, whatever
+// the number: such an entry is left out, such a file cleaned away.
 bool isTemporaryName(const std::string& fileName) {
   const std::string lower = nameKey(fileName);
-  for (const std::string& name : temporaryNames())
-    if (lower == name) return true;
-  return false;
+  const size_t tail = sizeof kTemporaryName - 1;
+  if (lower.size() < tail || lower.compare(lower.size() - tail, tail, kTemporaryName) != 0) return false;
+  return lower.size() == tail || (lower[0] == '.' && lower.size() > tail + 1 &&
+                                  lower.find_first_not_of("0123456789", 1) == lower.size() - tail);
+}
+
+// Something that is not a temporary file of this unpacking has this name in
+// the folder: no writer uses it there.
+void noteTaken(Extraction& x, const std::string& folder, const std::string& name) {
+  const long i = temporaryIndex(name);
+  if (i >= 0) x.takenNames[nameKey(folder)].insert(static_cast<size_t>(i));
+}
+
+// The temporary names taken in the file's folder.
+std::set<size_t> takenIn(const Extraction& x, const std::string& path) {
+  auto taken = x.takenNames.find(nameKey(path.substr(0, path.find_last_of(pathSeparator()))));
+  return taken == x.takenNames.end() ? std::set<size_t>() : taken->second;
+}
+
+// After folders were made on the way to `path` (below `root`): those named
+// like temporary files have that name in their own folder.
+void noteTakenOnTheWay(Extraction& x, const std::string& root, const std::string& path) {
+  for (size_t start = root.size(); start < path.size();) {
+    const size_t end = std::min(path.find(pathSeparator(), start), path.size());
+    if (isTemporaryName(path.substr(start, end - start)))
+      noteTaken(x, path.substr(0, start - 1), path.substr(start, end - start));
+    start = end + 1;
+  }
 }
 
 // Whether the entry's first part is one of the program's own items.
@@ -142,6 +186,20 @@ bool plainPath(const std::string& relative) {
   }
 }
 
+// Whether the folder (no final separator) is reached through a link or
+// junction below the target: a folder known under two names could have two
+// writers at once, or its clean-up could take a writer's file. One look at
+// the disk for each folder.
+bool reachedThroughLink(Extraction& x, const std::string& folder) {
+  if (folder.size() < x.root.size()) return false;  // the target itself
+  auto known = x.throughLink.find(folder);
+  if (known != x.throughLink.end()) return known->second;
+  const bool linked = reachedThroughLink(x, folder.substr(0, folder.find_last_of(pathSeparator()))) ||
+                      platform::isLink(folder);
+  x.throughLink.emplace(folder, linked);
+  return linked;
+}
+
 // Every missing folder on the way to the target, the target folder's own
 // included. The entries of a folder follow each other in an archive: the
 // folder made last is not made again, nor one found on a plain path before.
@@ -159,12 +217,16 @@ bool makeParents(const std::string& target, bool plain, Extraction& x) {
         x.fresh.made(parent);
       } else if (created) {
         x.fresh.added(parent);
+        noteTakenOnTheWay(x, x.root, parent);
       } else {
-        // An interrupted unpacking may have left its temporary files here.
+        // An interrupted unpacking may have left its temporary files here;
+        // what cannot go keeps its name from the writers.
         if (auto items = platform::listDirectory(parent))
           for (const platform::DirEntry& item : *items)
-            if (item.isFile && isTemporaryName(item.name))
-              platform::removeItem(parent + pathSeparator() + item.name, platform::ReadOnly::Delete);
+            if (isTemporaryName(item.name) &&
+                !(item.isFile &&
+                  platform::removeItem(parent + pathSeparator() + item.name, platform::ReadOnly::Delete)))
+              noteTaken(x, parent, item.name);
       }
     } else {
       // Its own folder is missing too, or worse. Tried alone after a
@@ -175,6 +237,7 @@ bool makeParents(const std::string& target, bool plain, Extraction& x) {
         made = platform::makeDirectories(parent);
       }
       x.fresh.added(parent);
+      noteTakenOnTheWay(x, x.root, parent);
       if (!made) {
         x.foldersSeen.erase(parent);
         return false;
@@ -215,6 +278,7 @@ void extractCurrentEntry(const Source& source, const std::string& folder, Extrac
     x.writers.waitAll();
     if (!platform::makeDirectories(target)) noteFailure(x, ExtractFailure::WriteFailed, name);
     x.fresh.added(target);
+    noteTakenOnTheWay(x, x.root, target);
     return;
   }
   // An entry of such a name would be a temporary file, its own or a writer's.
@@ -223,7 +287,11 @@ void extractCurrentEntry(const Source& source, const std::string& folder, Extrac
   // Left out, it would leave an installation that looks whole and is not.
   if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
     return noteFailure(x, ExtractFailure::UnknownMethod, name);
-  const bool plain = plainPath(relative);
+  // Written alone, as is anything with a name Windows may read as another's.
+  const bool linked = reachedThroughLink(x, target.substr(0, target.find_last_of(pathSeparator())));
+  // What it writes may land in a folder made here, under another name.
+  if (linked) x.fresh.forgetAll();
+  const bool plain = !linked && plainPath(relative);
   if (!makeParents(target, plain, x)) return noteFailure(x, ExtractFailure::WriteFailed, name);
   // From here on the writers may be at work in the target's folder: on other
   // names, unless this entry must wait for all of them.
@@ -278,7 +346,7 @@ void extractCurrentEntry(const Source& source, const std::string& folder, Extrac
   if (beside) {
     // Taken here, decrypted; inflated, checked and written by a writer.
     PendingFile file{x.index, name, target, folderOf(target), key, {}, static_cast<int>(info.compression_method),
-                     info.compressed_size, info.uncompressed_size, info.crc, times, a, {}};
+                     info.compressed_size, info.uncompressed_size, info.crc, times, a, takenIn(x, target), {}};
     file.compressed.reserve(static_cast<size_t>(info.compressed_size));
     // Fewer bytes when the rest cannot be read: the writer then fails where
     // reading them would have.
@@ -292,7 +360,7 @@ void extractCurrentEntry(const Source& source, const std::string& folder, Extrac
   if (readOnlyReplaced && !platform::setReadOnly(target, false))
     return noteFailure(x, ExtractFailure::WriteFailed, name);
   const ExtractFailure failure = writeEntryFile(
-      folderOf(target) + kTemporaryName, target, times, a,
+      folderOf(target) + temporaryName(freeName(0, takenIn(x, target))), target, times, a,
       [&](platform::NewFile& out) {
         return writeEntryData(source.data, source.piece, out, info.uncompressed_size, info.crc);
       },
@@ -323,10 +391,10 @@ ExtractOutcome ExtractArchive(const std::string& archivePath, const std::string&
   EntryData data(reader, kArchivePassword);
   std::vector<char> piece(kPiece);
   const Source source{archive.get(), reader, data, piece};
-  EntryWriters writers(kWriters, temporaryNames());
+  EntryWriters writers(kWriters, kFilesAtOnce, temporaryName);
   std::vector<std::string> own;
   for (const std::string& item : ownItems) own.push_back(windowsKey(item));
-  Extraction x(writers, own);
+  Extraction x(writers, own, folder);
   int rc = global.number_entry > 0 ? unzGoToFirstFile(archive.get()) : UNZ_END_OF_LIST_OF_FILE;
   for (; x.index < global.number_entry && rc == UNZ_OK; ++x.index) {
     extractCurrentEntry(source, folder, x);

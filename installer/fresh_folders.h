@@ -1,8 +1,9 @@
 #pragma once
 // The folders an unpacking made itself, and the names it has put in each
 // since. A name not among them needs no look at the disk, which costs Windows
-// a walk of every part of the path. Keys are compared as Windows compares
-// plain ASCII names; a name that is not plain ends the folder's freshness.
+// a walk of every part of the path. Folders are known by every spelling
+// Windows reads as theirs (case, trailing dots and blanks); a name that is not
+// plain ends the folder's freshness.
 #include <map>
 #include <set>
 #include <string>
@@ -19,8 +20,14 @@ class FreshFolders {
   // Whether nothing can be at `path`: its folder is one made here, and no
   // name it was given since may be this one.
   bool surelyAbsent(const std::string& path) const;
+  // Something may have been put in any of them, under a name not known here.
+  void forgetAll() { names_.clear(); }
 
  private:
+  // The path as Windows reads it, ASCII case aside: empty when a part is
+  // dots or blanks alone, which Windows resolves in ways not followed here.
+  std::string key(const std::string& path) const;
+
   char separator_;
   std::map<std::string, std::set<std::string>> names_;  // folder key: its items' keys
 };

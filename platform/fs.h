@@ -34,6 +34,8 @@ std::optional<std::vector<DirEntry>> listDirectory(const std::string& folder);
 bool isNotFound(const SystemError& error);
 
 bool pathExists(const std::string& path);  // file, folder or link
+// The item itself is a symbolic link or junction (any reparse point on Windows).
+bool isLink(const std::string& path);
 bool isRegularFile(const std::string& path);
 bool isReadOnly(const std::string& path);
 

@@ -97,6 +97,11 @@ bool isRegularFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool isLink(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool isReadOnly(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);

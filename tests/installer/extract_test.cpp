@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "fs.h"
 #include "pack.h"
@@ -384,5 +385,139 @@ TEST(Extract, ArchivesOfOtherToolsRead) {
     EXPECT_EQ(got["cs-CZ/strings.xml"], "<strings lang=\"cs\">Soubor</strings>\n");
     EXPECT_EQ(got["cs-CZ/menu/main.xml"], "<menu>Otevřít</menu>\n");
     EXPECT_EQ(got.size(), 2u);
+  }
+}
+
+namespace {
+
+// Many small entries, so that the writers are at work on several at once.
+std::vector<PackEntry> manySmall(const std::string& folder, const std::string& content, int count = 24) {
+  std::vector<PackEntry> v;
+  for (int i = 0; i < count; ++i) v.push_back(file(folder + std::to_string(i) + ".xml", content + std::to_string(i)));
+  return v;
+}
+
+Tree manySmallTree(const std::string& folder, const std::string& content, int count = 24) {
+  Tree t;
+  for (int i = 0; i < count; ++i) t[folder + std::to_string(i) + ".xml"] = content + std::to_string(i);
+  return t;
+}
+
+template <class... Parts>
+std::vector<PackEntry> joined(const Parts&... parts) {
+  std::vector<PackEntry> all;
+  for (const auto* part : {&parts...}) all.insert(all.end(), part->begin(), part->end());
+  return all;
+}
+
+// Where a run unpacks into a folder `real` with a link `alias` to it: a fresh
+// folder natively; on Windows the one the test command prepared (a Windows
+// program under Wine cannot make a link), emptied for each run.
+std::optional<std::string> linkedFolder([[maybe_unused]] const TempFolder& fresh) {
+#if defined(_WIN32)
+  const std::string prepared = platform::environment("VRELOK_TEST_LINKED_FOLDER");
+  if (prepared.empty() || !platform::isLink(prepared + "/alias")) return std::nullopt;
+  if (!platform::removeTree(prepared + "/real", nullptr) || !platform::makeDirectories(prepared + "/real"))
+    return std::nullopt;
+  return prepared;
+#else
+  namespace fs = std::filesystem;
+  std::error_code e;
+  fs::create_directory(fs::u8path(fresh.file("real")), e);
+  if (!e) fs::create_directory_symlink("real", fs::u8path(fresh.file("alias")), e);
+  if (e) return std::nullopt;
+  return fresh.path();
+#endif
+}
+
+// The unpacking's writers work on several files at once; the outcome must be
+// that of unpacking the entries one after another, run after run, whatever
+// the order the writers finish in. Faults here showed in 1 of 3 to 1 of 70 runs.
+const int kRuns = 40;
+
+}  // namespace
+
+// A folder reached under two names (a link already in the target): the
+// entries through either name come out as one after another would leave
+// them, the later ones winning, and no clean-up takes a writer's file.
+TEST(Extract, AFolderUnderTwoNamesGivesWhatASequentialUnpackGives) {
+  // Each file twice in a row, under either name, large enough to keep a
+  // writer busy while the next is queued.
+  std::vector<PackEntry> entries;
+  Tree expected;
+  for (int i = 0; i < 16; ++i) {
+    const std::string name = std::to_string(i) + ".xml", big(100 * 1024, static_cast<char>('a' + i));
+    entries.push_back(file("real/" + name, "real " + big));
+    entries.push_back(file("alias/" + name, "alias " + big));
+    expected[name] = "alias " + big;
+  }
+  TempFolder t;
+  const std::string archive = archiveOf(t, entries);
+  for (int run = 0; run < kRuns; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    TempFolder fresh;
+    const auto target = linkedFolder(fresh);
+    if (!target) GTEST_SKIP() << "no folder with a link to unpack into (see tests/installer/CMakeLists.txt)";
+    const ExtractOutcome outcome = ExtractArchive(archive, *target);
+    EXPECT_EQ(outcome.failure, ExtractFailure::None) << outcome.entry << ": " << outcome.systemReason;
+    EXPECT_EQ(outcome.filesWritten, entries.size());
+    const Tree got = readTree(*target + "/real");
+    ASSERT_EQ(got.size(), expected.size());
+    for (const auto& [name, content] : expected) ASSERT_TRUE(got.at(name) == content) << name << " is the earlier entry's";
+  }
+}
+
+// Something else named like a temporary file, a folder from before or one
+// the archive itself makes, stays, and no entry beside it fails.
+TEST(Extract, AFolderNamedLikeATemporaryFileBreaksNoEntry) {
+  const auto first = manySmall("d/", "d"), inArchive = manySmall("e/.3.vrelok-part/", "x", 2),
+             after = manySmall("e/", "e");
+  const auto entries = joined(first, inArchive, after);
+  Tree expected = manySmallTree("d/", "d");
+  for (const Tree& more : {manySmallTree("e/.3.vrelok-part/", "x", 2), manySmallTree("e/", "e")})
+    expected.insert(more.begin(), more.end());
+  expected["d/.5.vrelok-part/keep.txt"] = "kept";
+  expected["d/.VRELOK-PART/keep.txt"] = "kept";
+  TempFolder t;
+  const std::string archive = archiveOf(t, entries);
+  for (int run = 0; run < kRuns; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    TempFolder target;
+    writeTree(target.path(), {{"d/.5.vrelok-part/keep.txt", "kept"}, {"d/.VRELOK-PART/keep.txt", "kept"}});
+    const ExtractOutcome outcome = ExtractArchive(archive, target.path());
+    EXPECT_EQ(outcome.failure, ExtractFailure::None) << outcome.entry << ": " << outcome.systemReason;
+    EXPECT_EQ(outcome.filesWritten, entries.size());
+    ASSERT_EQ(readTree(target.path()), expected);
+  }
+}
+
+// A folder made as "d" and written to as "d." is one folder to Windows: what
+// was put there under the one name is known under the other, so a read-only
+// file from the archive is not replaced by a later entry, as one after
+// another would leave it. (Elsewhere "d." is a folder of its own.)
+TEST(Extract, AFolderSpelledTwoWaysIsKnownUnderBoth) {
+  PackEntry locked = file("d./x.xml", "the read-only one");
+  locked.externalAttributes = 0x21;
+  const auto entries = joined(manySmall("d/", "d", 8), std::vector<PackEntry>{locked},
+                              std::vector<PackEntry>{file("d/x.xml", "later")});
+  TempFolder t;
+  const std::string archive = archiveOf(t, entries);
+  for (int run = 0; run < kRuns; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    TempFolder target;
+    const ExtractOutcome outcome = ExtractArchive(archive, target.path());
+    Tree expected = manySmallTree("d/", "d", 8);
+#if defined(_WIN32)
+    EXPECT_EQ(outcome.failure, ExtractFailure::ReadOnlyTarget);
+    EXPECT_EQ(outcome.entry, "d/x.xml");
+    expected["d/x.xml"] = "the read-only one";
+#else
+    EXPECT_EQ(outcome.failure, ExtractFailure::None);
+    expected["d./x.xml"] = "the read-only one";
+    expected["d/x.xml"] = "later";
+#endif
+    ASSERT_EQ(readTree(target.path()), expected);
+    for (const char* name : {"d/x.xml", "d./x.xml"})
+      if (platform::pathExists(target.file(name))) platform::setReadOnly(target.file(name), false);
   }
 }
