@@ -42,8 +42,8 @@ if [ ! -f "$CORPUS/summary.txt" ]; then
   python3 bench/make_corpus.py --packer "$BUILD/bin/vrelok-pack" "$CORPUS"
 fi
 KEEP=$(cat "$CORPUS/keep-name")
-# The archives' fixed password, as the add-in has it (installer/zip_entry.h).
-PW=$(sed -n 's/.*kArchivePassword\[\] = "\(.*\)";.*/\1/p' installer/zip_entry.h)
+# The archives' fixed password, as the add-in has it (unzip/zip_entry.h).
+PW=$(sed -n 's/.*kArchivePassword\[\] = "\(.*\)";.*/\1/p' unzip/zip_entry.h)
 case "$PW" in *"'"*|"") echo "run.sh: cannot quote the archive password" >&2; exit 1 ;; esac
 
 # Share of the cores other work keeps busy, in percent, over 10 seconds.

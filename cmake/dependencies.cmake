@@ -49,7 +49,7 @@ find_package(ZLIB REQUIRED)
 # switches decryption off), or vcpkg's port, which keeps it on.
 set(_mz "${VRELOK_DEPS}/minizip")
 if(EXISTS "${_mz}/unzip.c")
-  # Files are read through installer/archive_reader on every system: minizip's
+  # Files are read through unzip/archive_reader on every system: minizip's
   # own Win32 file functions (iowin32.c) are not built.
   add_library(vrelok_minizip STATIC "${_mz}/unzip.c" "${_mz}/zip.c" "${_mz}/ioapi.c")
   target_include_directories(vrelok_minizip SYSTEM PUBLIC "${_mz}")

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "fs.h"
-#include "layout.h"
 #include "splash_screen.h"
 
 namespace vrelok {
@@ -36,8 +35,8 @@ bool CopyFolderWithProgress(std::string source, std::string target, CopyFailure*
       }
     }
     if (e.name.empty() || e.name[0] == '.') continue;
-    const std::string from = source + pathSeparator() + e.name;
-    const std::string to = target + pathSeparator() + e.name;
+    const std::string from = source + platform::pathSeparator() + e.name;
+    const std::string to = target + platform::pathSeparator() + e.name;
     if (e.isDirectory) {
       if (!CopyFolderWithProgress(from, to, failure, readOnly)) return false;
       ++done;

@@ -73,7 +73,7 @@ void stopAtCopy(const CopyFailure& failure) {
 }
 
 std::string czechStringTables(const DeploymentLayout& layout) {
-  return layout.stringTableFolder + pathSeparator() + "cs-CZ";
+  return layout.stringTableFolder + platform::pathSeparator() + "cs-CZ";
 }
 
 void markUnfinished(const DeploymentLayout& layout, const std::string& mark) {
@@ -113,7 +113,7 @@ void install(bool forced, bool& underWay) {
   // under way: a start after an interrupted one finds it and installs again,
   // where the Czech folder alone would pass for a finished installation. Old
   // builds lose it with their Czech folder.
-  const std::string mark = czechStringTables(layout) + pathSeparator() + ".vrelok-unfinished";
+  const std::string mark = czechStringTables(layout) + platform::pathSeparator() + ".vrelok-unfinished";
   if (HasCzechStringTables(layout.stringTableFolder) == 0 && !platform::pathExists(mark) && !forced) return;
   if (!exists(archives.ui)) {
     CSplashScreen::Hide();

@@ -5,17 +5,9 @@
 
 namespace vrelok {
 
-char pathSeparator() {
-#if defined(_WIN32)
-  return '\\';
-#else
-  return '/';
-#endif
-}
-
 std::string nativePath(std::string path) {
   for (char& c : path)
-    if (c == '\\') c = pathSeparator();
+    if (c == '\\') c = platform::pathSeparator();
   return path;
 }
 
@@ -25,14 +17,14 @@ bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
 std::string GetCurrentDeploymentFolder() {
   std::string w = platform::currentDirectory();
-  if (w.empty() || !isSeparator(w.back())) w += pathSeparator();
+  if (w.empty() || !isSeparator(w.back())) w += platform::pathSeparator();
   return w;
 }
 
 DeploymentLayout layoutOf(const std::string& deploymentFolder) {
   DeploymentLayout l;
   l.deploymentFolder = deploymentFolder;
-  if (l.deploymentFolder.empty() || !isSeparator(l.deploymentFolder.back())) l.deploymentFolder += pathSeparator();
+  if (l.deploymentFolder.empty() || !isSeparator(l.deploymentFolder.back())) l.deploymentFolder += platform::pathSeparator();
   const std::string& w = l.deploymentFolder;
 
   std::string withoutSeparator = w.substr(0, w.size() - 1);

@@ -32,6 +32,5 @@ DataArchives dataArchivesOf(const std::string& userProfile);
 
 // The same path with the system's separator in place of "\".
 std::string nativePath(std::string path);
-char pathSeparator();
 
 }  // namespace vrelok

@@ -1,7 +1,5 @@
 #include "removal_walk.h"
 
-#include "layout.h"
-
 namespace vrelok {
 namespace {
 
@@ -42,9 +40,9 @@ struct Walk {
         if (!removeFile(path + ".html") || !removeTree(path)) return false;
         continue;
       }
-      if (e.name == "Translations" && !removeFile(path + pathSeparator() + "czech_cz.xml")) return false;
+      if (e.name == "Translations" && !removeFile(path + platform::pathSeparator() + "czech_cz.xml")) return false;
       // Links and junctions are not entered: their targets are not the host's.
-      if (e.isDirectory && !visit(path + pathSeparator())) return false;
+      if (e.isDirectory && !visit(path + platform::pathSeparator())) return false;
     }
     return true;
   }
@@ -56,7 +54,7 @@ bool removeTranslationFiles(const std::string& productionFolder, const std::stri
                             const RemovalFailureHandler& onFailure) {
   std::string root = productionFolder;
   if (root.empty()) return true;
-  if (root.back() != '/' && root.back() != '\\') root += pathSeparator();
+  if (root.back() != '/' && root.back() != '\\') root += platform::pathSeparator();
   Walk walk{keepName, onFailure};
   return walk.visit(root);
 }

@@ -10,6 +10,15 @@
 
 namespace platform {
 
+// The separator the system writes in paths: "\" on Windows, "/" elsewhere.
+inline char pathSeparator() {
+#if defined(_WIN32)
+  return '\\';
+#else
+  return '/';
+#endif
+}
+
 // The system's own error code and text for the last failure of this layer.
 struct SystemError {
   unsigned long code = 0;  // GetLastError() on Windows, errno on POSIX

@@ -6,10 +6,10 @@
 
 #include "fs.h"
 #include "log.h"
+#include "offered_version.h"
 #include "platform.h"
 #include "service_hosts.h"
 #include "unique_handle.h"
-#include "version_check.h"
 
 namespace vrelok {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "boundary.h"
 #include "http_fetch.h"
+#include "offered_version.h"
 #include "platform.h"
 #include "service_answers.h"
 #include "session.h"
-#include "version_check.h"
 
 using namespace adsk::core;
 

@@ -4,14 +4,11 @@
 #include "log.h"
 #include "module_path.h"
 #include "new_version_command.h"
+#include "offered_version.h"
 #include "service_hosts.h"
 #include "text_file.h"
 
 namespace vrelok {
-
-std::string installedVersion;
-std::string newVersion;
-std::string downloadId;
 
 std::string ReadInstalledVersion() {
   const std::string module = platform::modulePathOf(reinterpret_cast<const void*>(&ReadInstalledVersion));

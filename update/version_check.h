@@ -6,11 +6,6 @@
 
 namespace vrelok {
 
-// Set once by CheckNewVersion; read by the new-version command.
-extern std::string installedVersion;
-extern std::string newVersion;
-extern std::string downloadId;
-
 // The value of "version.txt" beside the add-in module: the last line without
 // its first character; "" when the file is missing or unreadable.
 std::string ReadInstalledVersion();

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "../../installer/zip_entry.h"
 #include "pack.h"
+#include "zip_entry.h"
 
 int main(int argc, char** argv) {
   vrelok::PackOptions options;

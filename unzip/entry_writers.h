@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "entry_data.h"
-#include "extract_archive.h"
+#include "extract_outcome.h"
 #include "fs.h"
 
 namespace vrelok {

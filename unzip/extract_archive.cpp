@@ -17,7 +17,6 @@
 #include "fresh_folders.h"
 #include "plain_names.h"
 #include "fs.h"
-#include "layout.h"
 #include "platform.h"
 #include "unique_handle.h"
 #include "zip_entry.h"
@@ -81,7 +80,7 @@ struct Extraction {
   const std::string& root;                   // the target folder, its separator included
   std::string lastMade;         // the folder made last
   std::set<std::string> foldersSeen;  // made or found, on plain paths
-  FreshFolders fresh{pathSeparator()};
+  FreshFolders fresh{platform::pathSeparator()};
   std::map<std::string, std::set<size_t>> takenNames;  // folder key: temporary names something else has there
   std::map<std::string, bool> throughLink;  // folder: reached through a link or junction below the target
   size_t index = 0;             // the entry's place in the archive
@@ -100,7 +99,7 @@ void noteFailure(Extraction& x, ExtractFailure failure, const std::string& entry
 
 std::string withNativeSeparators(std::string name) {
   for (char& c : name)
-    if (c == '/' || c == '\\') c = pathSeparator();
+    if (c == '/' || c == '\\') c = platform::pathSeparator();
   return name;
 }
 
@@ -148,7 +147,7 @@ void noteTaken(Extraction& x, const std::string& folder, const std::string& name
 
 // The temporary names taken in the file's folder.
 std::set<size_t> takenIn(const Extraction& x, const std::string& path) {
-  auto taken = x.takenNames.find(nameKey(path.substr(0, path.find_last_of(pathSeparator()))));
+  auto taken = x.takenNames.find(nameKey(path.substr(0, path.find_last_of(platform::pathSeparator()))));
   return taken == x.takenNames.end() ? std::set<size_t>() : taken->second;
 }
 
@@ -156,7 +155,7 @@ std::set<size_t> takenIn(const Extraction& x, const std::string& path) {
 // like temporary files have that name in their own folder.
 void noteTakenOnTheWay(Extraction& x, const std::string& root, const std::string& path) {
   for (size_t start = root.size(); start < path.size();) {
-    const size_t end = std::min(path.find(pathSeparator(), start), path.size());
+    const size_t end = std::min(path.find(platform::pathSeparator(), start), path.size());
     if (isTemporaryName(path.substr(start, end - start)))
       noteTaken(x, path.substr(0, start - 1), path.substr(start, end - start));
     start = end + 1;
@@ -165,12 +164,12 @@ void noteTakenOnTheWay(Extraction& x, const std::string& root, const std::string
 
 // Whether the entry's first part is one of the program's own items.
 bool ownItem(const std::string& relative, const Extraction& x) {
-  const std::string first = windowsKey(relative.substr(0, relative.find(pathSeparator())));
+  const std::string first = windowsKey(relative.substr(0, relative.find(platform::pathSeparator())));
   return std::find(x.ownItems.begin(), x.ownItems.end(), first) != x.ownItems.end();
 }
 
-std::string fileNameOf(const std::string& path) { return path.substr(path.find_last_of(pathSeparator()) + 1); }
-std::string folderOf(const std::string& path) { return path.substr(0, path.find_last_of(pathSeparator()) + 1); }
+std::string fileNameOf(const std::string& path) { return path.substr(path.find_last_of(platform::pathSeparator()) + 1); }
+std::string folderOf(const std::string& path) { return path.substr(0, path.find_last_of(platform::pathSeparator()) + 1); }
 
 // Whether an entry may be written while others are: each part of its path is
 // a plain name, none a temporary file's. Any other entry waits for the
@@ -178,7 +177,7 @@ std::string folderOf(const std::string& path) { return path.substr(0, path.find_
 bool plainPath(const std::string& relative) {
   size_t start = 0;
   for (;;) {
-    const size_t end = std::min(relative.find(pathSeparator(), start), relative.size());
+    const size_t end = std::min(relative.find(platform::pathSeparator(), start), relative.size());
     const std::string part = relative.substr(start, end - start);
     if (!plainName(part) || nameKey(part).find(kTemporaryName) != std::string::npos) return false;
     if (end == relative.size()) return true;
@@ -194,7 +193,7 @@ bool reachedThroughLink(Extraction& x, const std::string& folder) {
   if (folder.size() < x.root.size()) return false;  // the target itself
   auto known = x.throughLink.find(folder);
   if (known != x.throughLink.end()) return known->second;
-  const bool linked = reachedThroughLink(x, folder.substr(0, folder.find_last_of(pathSeparator()))) ||
+  const bool linked = reachedThroughLink(x, folder.substr(0, folder.find_last_of(platform::pathSeparator()))) ||
                       platform::isLink(folder);
   x.throughLink.emplace(folder, linked);
   return linked;
@@ -206,10 +205,10 @@ bool reachedThroughLink(Extraction& x, const std::string& folder) {
 // Writers go on in other folders, unless a file they write is in the way or
 // the path is not plain.
 bool makeParents(const std::string& target, bool plain, Extraction& x) {
-  const size_t cut = target.find_last_of(pathSeparator());
+  const size_t cut = target.find_last_of(platform::pathSeparator());
   if (cut == std::string::npos || (x.lastMade.size() == cut && target.compare(0, cut, x.lastMade) == 0)) return true;
   const std::string parent = target.substr(0, cut);
-  if (!plain || x.writers.busyNear(nameKey(parent), pathSeparator())) x.writers.waitAll();
+  if (!plain || x.writers.busyNear(nameKey(parent), platform::pathSeparator())) x.writers.waitAll();
   if (!plain || x.foldersSeen.insert(parent).second) {
     bool created = false;
     if (platform::createDirectory(parent, &created)) {
@@ -225,7 +224,7 @@ bool makeParents(const std::string& target, bool plain, Extraction& x) {
           for (const platform::DirEntry& item : *items)
             if (isTemporaryName(item.name) &&
                 !(item.isFile &&
-                  platform::removeItem(parent + pathSeparator() + item.name, platform::ReadOnly::Delete)))
+                  platform::removeItem(parent + platform::pathSeparator() + item.name, platform::ReadOnly::Delete)))
               noteTaken(x, parent, item.name);
       }
     } else {
@@ -274,7 +273,7 @@ void extractCurrentEntry(const Source& source, const std::string& folder, Extrac
 
   const std::string relative = withNativeSeparators(name);
   const std::string target = folder + relative;
-  if (attributes.directory || relative.back() == pathSeparator()) {
+  if (attributes.directory || relative.back() == platform::pathSeparator()) {
     x.writers.waitAll();
     if (!platform::makeDirectories(target)) noteFailure(x, ExtractFailure::WriteFailed, name);
     x.fresh.added(target);
@@ -288,7 +287,7 @@ void extractCurrentEntry(const Source& source, const std::string& folder, Extrac
   if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
     return noteFailure(x, ExtractFailure::UnknownMethod, name);
   // Written alone, as is anything with a name Windows may read as another's.
-  const bool linked = reachedThroughLink(x, target.substr(0, target.find_last_of(pathSeparator())));
+  const bool linked = reachedThroughLink(x, target.substr(0, target.find_last_of(platform::pathSeparator())));
   // What it writes may land in a folder made here, under another name.
   if (linked) x.fresh.forgetAll();
   const bool plain = !linked && plainPath(relative);
@@ -387,7 +386,7 @@ ExtractOutcome ExtractArchive(const std::string& archivePath, const std::string&
     return outcome;
   }
   std::string folder = targetFolder;
-  if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += pathSeparator();
+  if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += platform::pathSeparator();
   EntryData data(reader, kArchivePassword);
   std::vector<char> piece(kPiece);
   const Source source{archive.get(), reader, data, piece};
