@@ -2,13 +2,18 @@
 
 #include <cstdint>
 
+#include "file_copies.h"
 #include "fs.h"
 #include "splash_screen.h"
 
 namespace vrelok {
+namespace {
 
-bool CopyFolderWithProgress(std::string source, std::string target, CopyFailure* failure,
-                            platform::ReadOnly readOnly) {
+const size_t kCopiers = 4;
+
+// Queues the folder's files, its subfolders' where they stand; false once a
+// copy has failed.
+bool copyTree(const std::string& source, const std::string& target, FileCopies& copies) {
   auto entries = platform::listDirectory(source);
   uint64_t fileCount = 0;
   if (entries)
@@ -38,18 +43,28 @@ bool CopyFolderWithProgress(std::string source, std::string target, CopyFailure*
     const std::string from = source + platform::pathSeparator() + e.name;
     const std::string to = target + platform::pathSeparator() + e.name;
     if (e.isDirectory) {
-      if (!CopyFolderWithProgress(from, to, failure, readOnly)) return false;
+      if (!copyTree(from, to, copies)) return false;
       ++done;
     } else if (e.isLink && !platform::isRegularFile(from)) {
       continue;  // a link to a folder: its content is not the host's help
-    } else if (platform::copyFile(from, to, readOnly)) {
+    } else if (copies.add(from, to)) {
       ++done;
     } else {
-      if (failure) *failure = CopyFailure{to, platform::lastSystemError()};
       return false;
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool CopyFolderWithProgress(std::string source, std::string target, CopyFailure* failure,
+                            platform::ReadOnly readOnly) {
+  FileCopies copies(kCopiers, readOnly);
+  copyTree(source, target, copies);
+  const std::optional<CopyFailure> failed = copies.finish();
+  if (failed && failure) *failure = *failed;
+  return !failed;
 }
 
 }  // namespace vrelok

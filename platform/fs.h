@@ -122,11 +122,16 @@ bool setReadOnly(const std::string& path, bool readOnly);
 // whose attribute came with them, not from the user.
 enum class ReadOnly { Keep, Delete };
 
-// Copies a file over an existing one, keeping its attributes and last-write time.
-bool copyFile(const std::string& from, const std::string& to, ReadOnly readOnly = ReadOnly::Keep);
+// Copies a file over an existing one, keeping its attributes and last-write
+// time. `error`, when given, receives this call's reason: for a thread that
+// copies beside others.
+bool copyFile(const std::string& from, const std::string& to, ReadOnly readOnly = ReadOnly::Keep,
+              SystemError* error = nullptr);
 
 // Moves a file over an existing one in the same folder, at once for a reader.
-bool replaceFile(const std::string& from, const std::string& to);
+// A read-only file is not replaced unless `readOnly` says so, as Windows does.
+bool replaceFile(const std::string& from, const std::string& to, ReadOnly readOnly = ReadOnly::Keep,
+                 SystemError* error = nullptr);
 
 // Deletes a file, an empty folder or a link itself (never what it points to).
 // A missing item is no failure.

@@ -284,21 +284,36 @@ bool copyInto(const std::string& from, const std::string& to) {
   return true;
 }
 
-}  // namespace
-
-bool copyFile(const std::string& from, const std::string& to, ReadOnly readOnly) {
-  struct stat existing {};
-  const bool cleared = readOnly == ReadOnly::Delete && stat(to.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
-                       !(existing.st_mode & S_IWUSR) && chmod(to.c_str(), (existing.st_mode & 07777) | S_IWUSR) == 0;
-  if (copyInto(from, to)) return true;
-  const int e = errno;
-  if (cleared) chmod(to.c_str(), existing.st_mode & 07777);
-  errno = e;
+// A failure with its code, also handed to the caller's own `error`.
+bool failWith(int code, SystemError* error) {
+  errno = code;
+  fail();
+  if (error) *error = systemError(code);
   return false;
 }
 
-bool replaceFile(const std::string& from, const std::string& to) {
-  return rename(from.c_str(), to.c_str()) == 0 || fail();
+}  // namespace
+
+bool copyFile(const std::string& from, const std::string& to, ReadOnly readOnly, SystemError* error) {
+  if (copyInto(from, to)) return true;
+  int e = errno;
+  struct stat existing {};
+  if (readOnly == ReadOnly::Delete && e == EACCES && stat(to.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+      !(existing.st_mode & S_IWUSR) && chmod(to.c_str(), (existing.st_mode & 07777) | S_IWUSR) == 0) {
+    if (copyInto(from, to)) return true;
+    e = errno;
+    chmod(to.c_str(), existing.st_mode & 07777);
+  }
+  return failWith(e, error);
+}
+
+// Like Windows, a read-only file is not replaced unless it may go.
+bool replaceFile(const std::string& from, const std::string& to, ReadOnly readOnly, SystemError* error) {
+  struct stat existing {};
+  if (readOnly == ReadOnly::Keep && stat(to.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+      !(existing.st_mode & S_IWUSR))
+    return failWith(EACCES, error);
+  return rename(from.c_str(), to.c_str()) == 0 || failWith(errno, error);
 }
 
 // Here rather than beside isDirectory: a failure records the system's reason.

@@ -275,22 +275,54 @@ bool setReadOnly(const std::string& path, bool readOnly) {
   return SetFileAttributesW(wide.c_str(), changed) || fail();
 }
 
-bool copyFile(const std::string& from, const std::string& to, ReadOnly readOnly) {
-  const std::wstring target = widen(to);
-  // The system refuses to copy over a read-only file, even for its owner.
-  const DWORD a = readOnly == ReadOnly::Delete ? GetFileAttributesW(target.c_str()) : INVALID_FILE_ATTRIBUTES;
-  const bool cleared = a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) &&
-                       !(a & FILE_ATTRIBUTE_DIRECTORY) &&
-                       SetFileAttributesW(target.c_str(), a & ~DWORD(FILE_ATTRIBUTE_READONLY));
-  if (CopyFileW(widen(from).c_str(), target.c_str(), FALSE)) return true;
-  const DWORD e = GetLastError();
-  if (cleared) SetFileAttributesW(target.c_str(), a);
-  SetLastError(e);
-  return fail();
+namespace {
+
+// A failure with its code, also handed to the caller's own `error`.
+bool failWith(DWORD code, SystemError* error) {
+  SetLastError(code);
+  lastErrorCode.store(code, std::memory_order_relaxed);
+  if (error) *error = SystemError{code, systemMessage(code)};
+  return false;
 }
 
-bool replaceFile(const std::string& from, const std::string& to) {
-  return MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_REPLACE_EXISTING) || fail();
+// Runs `change` on `target`; when the system refuses it for a read-only file
+// that may go (ReadOnly::Delete), clears the attribute, tries once more, and
+// puts the attribute back if that fails too. Asks nothing of the disk when
+// the first try succeeds.
+template <class Change>
+bool overReadOnly(const std::wstring& target, ReadOnly readOnly, SystemError* error, Change change) {
+  if (change()) return true;
+  DWORD e = GetLastError();
+  if (readOnly == ReadOnly::Delete && e == ERROR_ACCESS_DENIED) {
+    const DWORD a = GetFileAttributesW(target.c_str());
+    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) && !(a & FILE_ATTRIBUTE_DIRECTORY) &&
+        SetFileAttributesW(target.c_str(), a & ~DWORD(FILE_ATTRIBUTE_READONLY))) {
+      if (change()) return true;
+      e = GetLastError();
+      SetFileAttributesW(target.c_str(), a);
+    }
+  }
+  return failWith(e, error);
+}
+
+}  // namespace
+
+// The system refuses to copy over a read-only file, even for its owner.
+bool copyFile(const std::string& from, const std::string& to, ReadOnly readOnly, SystemError* error) {
+  const std::wstring source = widen(from), target = widen(to);
+  return overReadOnly(target, readOnly, error, [&] { return CopyFileW(source.c_str(), target.c_str(), FALSE) != 0; });
+}
+
+bool replaceFile(const std::string& from, const std::string& to, ReadOnly readOnly, SystemError* error) {
+  const std::wstring source = widen(from), target = widen(to);
+  if (readOnly == ReadOnly::Keep) {
+    // Windows refuses it by itself; Wine does not.
+    const DWORD a = GetFileAttributesW(target.c_str());
+    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY)) return failWith(ERROR_ACCESS_DENIED, error);
+  }
+  return overReadOnly(target, readOnly, error, [&] {
+    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  });
 }
 
 // Here rather than beside isDirectory: a failure records the system's reason.
