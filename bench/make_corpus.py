@@ -4,9 +4,10 @@
   ui/cs-CZ/...      string tables: about 2,000 XML files, 50 MiB, deflating about 3.4x
   help/cz-html/...  about 3,000 HTML pages and 1,000 incompressible images, 75 MiB
   big/              one 64 MiB incompressible file (peak memory with a large entry)
+  cam/              the CAM translation, czech_cz.xml, about 2 MiB
   production/       three host builds of about 20,000 small files each, the Czech
                     items in two of them
-  archives/         ui.zip, help.zip and big.zip, made by the project's packer
+  archives/         ui.zip, help.zip, big.zip and cam.zip, made by the project's packer
 
 Usage: make_corpus.py [--packer PATH] [FOLDER]   (FOLDER: build/bench-corpus)
 """
@@ -212,6 +213,12 @@ def make_help(root):
     return raw + len(index)
 
 
+def make_cam(root):
+    """The CAM environment's translation: one string table at the archive's root."""
+    rng = random.Random(5301)
+    write(os.path.join(root, "czech_cz.xml"), string_table(rng, "CAM", "Translations", 2 * MiB))
+
+
 def make_big(root):
     rng = random.Random(6400)
     write(os.path.join(root, "big", "data", "everything.bin"), rng.randbytes(64 * MiB))
@@ -325,17 +332,19 @@ def main():
     make_help(os.path.join(out, "help"))
     print("large file ...", flush=True)
     make_big(out)
+    print("CAM translation ...", flush=True)
+    make_cam(os.path.join(out, "cam"))
     print("production ...", flush=True)
     counts = [make_build(os.path.join(out, "production"), name, czech, 9100 + i)
               for i, (name, czech) in enumerate(BUILDS)]
-    for part in ("ui", "help", "big", "production"):
+    for part in ("ui", "help", "big", "cam", "production"):
         touch_all(os.path.join(out, part))
     with open(os.path.join(out, "keep-name"), "w") as f:
         f.write(KEEP + "\n")
 
     os.makedirs(os.path.join(out, "archives"))
     lines = ["%-10s %6s %12s %12s %7s" % ("archive", "files", "content", "archive", "ratio")]
-    for part in ("ui", "help", "big"):
+    for part in ("ui", "help", "big", "cam"):
         archive = os.path.join(out, "archives", part + ".zip")
         subprocess.run([packer, archive, os.path.join(out, part)], check=True)
         size, count = du(os.path.join(out, part))

@@ -4,6 +4,7 @@
 // window by its class, and saving what the screen shows of it. POSIX has no
 // windows here: nothing is found or opened there.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,15 @@ Capture renderWindow(void* window);
 // A 24-bit BMP file of the capture; the file is replaced at once, never seen half written.
 bool saveBmp(const Capture& capture, const std::string& path);
 std::string encodeBmp(const Capture& capture);
+
+// From now on, every text the loaded module draws with DrawTextW is passed to
+// report (its UTF-8 text and the left and top of its rectangle) on the drawing
+// thread before it is drawn, through the module's own imports, so the module
+// needs no change for it; measuring calls (DT_CALCRECT) are not passed. One
+// report serves every watched module. False when the module does not import
+// DrawTextW, and always on POSIX, where nothing is drawn.
+using DrawnText = std::function<void(const std::string& text, int left, int top)>;
+bool watchDrawnTexts(void* module, DrawnText report);
 
 // A plain main window, centred on the screen and active, that paints a few
 // lines of text. Closed when destroyed.

@@ -12,6 +12,8 @@ Capture captureWindow(void*) { return {}; }
 
 Capture renderWindow(void*) { return {}; }
 
+bool watchDrawnTexts(void*, DrawnText) { return false; }
+
 bool saveBmp(const Capture& capture, const std::string& path) {
   const std::string bytes = encodeBmp(capture);
   if (bytes.empty()) return false;

@@ -1,6 +1,8 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include "gdi_win32.h"
 #include "text_win32.h"
@@ -62,6 +64,58 @@ Capture renderWindow(void* window) {
   return grab(window, [window](HDC memory, const RECT&, HDC) {
     return PrintWindow(static_cast<HWND>(window), memory, 0) != 0;
   });
+}
+
+namespace {
+
+using DrawTextFunction = int(WINAPI*)(HDC, LPCWSTR, int, LPRECT, UINT);
+DrawTextFunction systemDrawText = nullptr;
+DrawnText drawnReport;
+
+int WINAPI reportedDrawText(HDC dc, LPCWSTR text, int length, LPRECT rect, UINT format) {
+  if (drawnReport && text && rect && !(format & DT_CALCRECT))
+    drawnReport(narrow(length < 0 ? std::wstring(text) : std::wstring(text, static_cast<size_t>(length))), rect->left,
+                rect->top);
+  return systemDrawText(dc, text, length, rect, format);
+}
+
+// The module's import slot of user32's DrawTextW, found by name, or null.
+ULONG_PTR* drawTextSlot(BYTE* base) {
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  if (dos->e_magic != IMAGE_DOS_SIGNATURE) return nullptr;
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  if (imports.VirtualAddress == 0) return nullptr;
+  for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name; ++d) {
+    if (lstrcmpiA(reinterpret_cast<const char*>(base + d->Name), "user32.dll") != 0 || !d->OriginalFirstThunk) continue;
+    const auto* name = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
+    auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+    for (; name->u1.AddressOfData; ++name, ++slot) {
+      if (IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal)) continue;
+      const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + name->u1.AddressOfData);
+      if (std::strcmp(reinterpret_cast<const char*>(byName->Name), "DrawTextW") == 0)
+        return reinterpret_cast<ULONG_PTR*>(&slot->u1.Function);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool watchDrawnTexts(void* module, DrawnText report) {
+  if (!module) return false;
+  ULONG_PTR* slot = drawTextSlot(static_cast<BYTE*>(module));
+  if (!slot) return false;
+  drawnReport = std::move(report);
+  const auto watched = reinterpret_cast<ULONG_PTR>(&reportedDrawText);
+  if (*slot == watched) return true;
+  if (!systemDrawText) systemDrawText = reinterpret_cast<DrawTextFunction>(*slot);
+  // The import table is read-only once the module is loaded.
+  DWORD was = 0;
+  if (!VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &was)) return false;
+  *slot = watched;
+  VirtualProtect(slot, sizeof *slot, was, &was);
+  return true;
 }
 
 bool saveBmp(const Capture& capture, const std::string& path) {

@@ -30,6 +30,7 @@ class LoadedAddin {
 
   const std::string& name() const { return name_; }
   const std::string& folder() const { return folder_; }
+  void* moduleHandle() const { return module_.handle(); }
   // The entry point's result; false when an exception escaped it.
   bool run();
   bool stop();

@@ -29,11 +29,39 @@ using fusionsim::LoadedAddin;
 // Where the host looks for add-ins at its start, below the user's profile.
 const char* const kProfileAddins = "AppData/Roaming/Autodesk/Autodesk Fusion 360/API/AddIns";
 
+// --timed: host lines carry the time since the last press, and the add-ins'
+// window texts are printed as they change. Off, every line is as without it.
+struct Timing {
+  bool on = false;
+  std::chrono::steady_clock::time_point from = std::chrono::steady_clock::now();
+
+  std::string stamp() const {
+    if (!on) return std::string();
+    char text[32];
+    std::snprintf(text, sizeof text,
+                  "+%.3f s: ", std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count());
+    return text;
+  }
+};
+Timing timing;
+
+// A window text drawn where another was drawn before, or a first one that is not empty.
+void printChangedText(const std::string& text, int left, int top) {
+  static std::map<std::pair<int, int>, std::string> shown;
+  std::string& before = shown[{left, top}];
+  if (text == before) return;
+  before = text;
+  std::cout << "  host: " << timing.stamp() << "window text at " << left << "," << top << ": " << text << std::endl;
+}
+
 const char* const kUsage =
-    "usage: fusion-sim [--cwd DIR] [--profile DIR] [--capture-window CLASS=FILE] [-f FILE] [STEP...]\n"
+    "usage: fusion-sim [--cwd DIR] [--profile DIR] [--capture-window CLASS=FILE] [--timed] [-f FILE] [STEP...]\n"
     "\n"
     "--capture-window saves what the screen shows of a visible window of CLASS to\n"
     "FILE (a BMP) about every 50 ms, so FILE keeps its last look (Windows only).\n"
+    "--timed puts the seconds since the last button press (before any, since the\n"
+    "start) before each host line, and prints each change of a text the add-ins\n"
+    "draw in their windows (Windows only).\n"
     "\n"
     "Plays the steps in order; without steps it reads them from FILE or standard\n"
     "input, one per line (a prompt is shown on a terminal). Steps:\n"
@@ -172,6 +200,7 @@ class Session {
     } else if (s == "online" || s == "offline") {
       fusionsim::reportOnline(s == "online");
     } else if (s == "press") {
+      timing.from = std::chrono::steady_clock::now();
       if (!fusionsim::press(step[1])) error("there is no button of the command " + step[1]);
     } else if (s == "html") {
       if (!fusionsim::sendHtml(step[1], step[2], step[3])) error("there is no palette " + step[1]);
@@ -208,7 +237,7 @@ class Session {
 
  private:
   static void say(const std::string& line) { std::cout << "  " << line << std::endl; }
-  static void host(const std::string& line) { std::cout << "  host: " << line << std::endl; }
+  static void host(const std::string& line) { std::cout << "  host: " << timing.stamp() << line << std::endl; }
   void error(const std::string& what) {
     failed = failed || countErrors;
     std::cout << "  error: " << what << std::endl;
@@ -235,6 +264,8 @@ class Session {
       return nullptr;
     }
     say("loaded " + name + " from " + addin->folder());
+    // Only drawing through the module's own imports is seen; without any, no lines.
+    if (timing.on) platform::watchDrawnTexts(addin->moduleHandle(), printChangedText);
     order_.push_back(name);
     return (addins_[name] = std::move(addin)).get();
   }
@@ -325,6 +356,8 @@ int main(int argc, char** argv) {
       }
       const std::string file = capture.substr(eq + 1);
       captures.emplace_back(capture.substr(0, eq), isAbsolute(file) ? file : startDirectory + "/" + file);
+    } else if (a == "--timed") {
+      timing.on = true;
     } else if (a == "-f") {
       script = args[++i];
     } else if (a == "-h" || a == "--help") {
@@ -337,7 +370,8 @@ int main(int argc, char** argv) {
   }
 
   fusionsim::reset();
-  fusionsim::setEffectSink([](const std::string& line) { std::cout << "  host: " << line << std::endl; });
+  fusionsim::setEffectSink(
+      [](const std::string& line) { std::cout << "  host: " << timing.stamp() << line << std::endl; });
   Session session;
   session.startDirectory = startDirectory;
   session.profile = profile;
