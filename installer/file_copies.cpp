@@ -7,6 +7,7 @@ namespace {
 
 // As many copies under way at once, each with a temporary name of its own.
 const size_t kAtOnce = 8;
+const size_t kBuffer = 64 * 1024;
 
 std::string temporaryFor(const std::string& target, size_t order) {
   return target.substr(0, target.find_last_of(platform::pathSeparator()) + 1) + "." +
@@ -15,7 +16,7 @@ std::string temporaryFor(const std::string& target, size_t order) {
 
 }  // namespace
 
-FileCopies::FileCopies(size_t threads, platform::ReadOnly readOnly) : readOnly_(readOnly) {
+FileCopies::FileCopies(size_t threads, platform::ReadOnly readOnly) : readOnly_(readOnly), slots_(kAtOnce) {
   try {
     for (size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
   } catch (const std::system_error&) {
@@ -33,64 +34,104 @@ FileCopies::~FileCopies() {
   for (auto& t : threads_) t.join();
 }
 
+// The caller waits for a condition the threads check as they finish a copy:
+// each wake-up costs Windows a system call or two, so it is woken only once
+// the condition holds.
+void FileCopies::waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready) {
+  if (ready()) return;
+  callerReady_ = &ready;
+  while (!ready()) done_.wait(lock);
+  callerReady_ = nullptr;
+}
+
 bool FileCopies::add(const std::string& from, const std::string& to) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (failure_) return false;
-  Copy c{queued_++, from, to};
+  // Then until half the slots are free again, not woken for each copy.
+  if (queued_ - placed_ == kAtOnce) waitUntil(lock, [&] { return 2 * (queued_ - placed_) <= kAtOnce || failure_; });
+  if (failure_) return false;
+  const size_t order = queued_++;
+  Slot& slot = slots_[order % kAtOnce];
+  slot.from = from;
+  slot.to = to;
+  slot.temporary = temporaryFor(to, order);
+  slot.file.reset();
+  slot.ready = false;
   if (threads_.empty()) {
-    copy(c, lock);
+    callersBuffer_.resize(kBuffer);
+    copy(order, lock, callersBuffer_);
+    placeReady(lock);
     return !failure_;
   }
-  turn_.wait(lock, [&] { return c.order - placed_ < kAtOnce || failure_; });
-  queue_.push_back(std::move(c));
+  queue_.push_back(order);
+  const bool wake = idle_ > 0;
   lock.unlock();
-  work_.notify_one();
-  lock.lock();
-  return !failure_;
+  if (wake) work_.notify_one();
+  return true;
 }
 
 std::optional<CopyFailure> FileCopies::finish() {
   std::unique_lock<std::mutex> lock(mutex_);
-  turn_.wait(lock, [&] { return placed_ == queued_; });
+  waitUntil(lock, [&] { return placed_ == queued_; });
   return failure_;
 }
 
 void FileCopies::work() {
+  std::vector<char> buffer(kBuffer);
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    work_.wait(lock, [&] { return !queue_.empty() || ending_; });
+    while (queue_.empty() && !ending_) {
+      ++idle_;
+      work_.wait(lock);
+      --idle_;
+    }
     if (queue_.empty()) return;
-    const Copy c = std::move(queue_.front());
+    const size_t order = queue_.front();
     queue_.pop_front();
-    copy(c, lock);
+    copy(order, lock, buffer);
+    placeReady(lock);
+    if (callerReady_ && (*callerReady_)()) done_.notify_one();
   }
 }
 
-void FileCopies::copy(const Copy& c, std::unique_lock<std::mutex>& lock) {
-  const std::string temporary = temporaryFor(c.to, c.order);
-  bool copied = false;
-  platform::SystemError error;
+void FileCopies::copy(size_t order, std::unique_lock<std::mutex>& lock, std::vector<char>& buffer) {
+  Slot& slot = slots_[order % kAtOnce];
   if (!failure_) {
+    const std::string from = slot.from, temporary = slot.temporary;
+    platform::SystemError error;
     lock.unlock();
-    // A temporary file an interrupted copy left read-only is no one's.
-    copied = platform::copyFile(c.from, temporary, platform::ReadOnly::Delete, &error);
+    std::optional<platform::NewFile> file = platform::NewFile::copyOf(from, temporary, buffer, &error);
     lock.lock();
+    if (file) slot.file.emplace(std::move(*file));
+    slot.error = error;
   }
-  // Put in place in the order queued: after a failure, nothing more is.
-  turn_.wait(lock, [&] { return placed_ == c.order; });
-  if (!failure_) {
+  slot.ready = true;
+}
+
+void FileCopies::placeReady(std::unique_lock<std::mutex>& lock) {
+  if (placing_) return;  // that thread finds this copy ready too
+  placing_ = true;
+  while (placed_ < queued_ && slots_[placed_ % kAtOnce].ready) {
+    Slot& slot = slots_[placed_ % kAtOnce];
+    const bool giveUp = failure_.has_value();
+    // Only this thread touches a ready slot's file until it is placed.
+    std::optional<platform::NewFile> file = std::move(slot.file);
+    slot.file.reset();
+    const std::string temporary = slot.temporary, to = slot.to;
+    platform::SystemError error = slot.error;
     lock.unlock();
-    bool placed = copied && platform::replaceFile(temporary, c.to, readOnly_, &error);
-    if (!placed) platform::removeItem(temporary, platform::ReadOnly::Delete);
+    bool placed = false;
+    if (file && !giveUp) placed = platform::moveNewFile(*file, to, readOnly_, &error);
+    if (file && !placed) {
+      file.reset();  // closed: then it can go
+      platform::removeItem(temporary, platform::ReadOnly::Delete);
+    }
     lock.lock();
-    if (!placed) failure_ = CopyFailure{c.to, error};
-  } else if (copied) {
-    lock.unlock();
-    platform::removeItem(temporary, platform::ReadOnly::Delete);
-    lock.lock();
+    if (!giveUp && !placed) failure_ = CopyFailure{to, error};
+    slot.ready = false;
+    ++placed_;
   }
-  ++placed_;
-  turn_.notify_all();
+  placing_ = false;
 }
 
 }  // namespace vrelok

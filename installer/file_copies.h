@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -36,22 +37,35 @@ class FileCopies {
   std::optional<CopyFailure> finish();
 
  private:
-  struct Copy {
-    size_t order = 0;
-    std::string from, to;
+  // A copy, by its place in the order queued; its slot is that modulo the
+  // number of slots, free again once it is in place or given up.
+  struct Slot {
+    std::string from, to, temporary;
+    std::optional<platform::NewFile> file;  // the copy under its temporary name, whole and open
+    bool ready = false;  // copied or failed: its turn to be put in place may come
+    platform::SystemError error;
   };
   void work();
-  // Copies and, in its turn, puts the file in place; with mutex_ held on
-  // entry and on return.
-  void copy(const Copy& c, std::unique_lock<std::mutex>& lock);
+  // Copies slot `order` under its temporary name; with mutex_ held on entry
+  // and on return.
+  void copy(size_t order, std::unique_lock<std::mutex>& lock, std::vector<char>& buffer);
+  // Puts in place, in order, the copies that are ready, while no other
+  // thread does; with mutex_ held.
+  void placeReady(std::unique_lock<std::mutex>& lock);
+  void waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready);
 
   platform::ReadOnly readOnly_;
   std::mutex mutex_;
   std::condition_variable work_;  // for the threads: a copy is queued, or the end
-  std::condition_variable turn_;  // a copy is in place or given up
-  std::deque<Copy> queue_;
-  size_t queued_ = 0;  // copies queued so far
-  size_t placed_ = 0;  // copies in place or given up, in order: those below this number
+  std::condition_variable done_;  // for the caller: what it waits for holds
+  const std::function<bool()>* callerReady_ = nullptr;
+  std::vector<Slot> slots_;
+  std::vector<char> callersBuffer_;  // when there are no threads
+  std::deque<size_t> queue_;  // orders not yet begun
+  size_t queued_ = 0;         // copies queued so far
+  size_t placed_ = 0;         // in place or given up, in order: those below this number
+  size_t idle_ = 0;           // threads waiting for work
+  bool placing_ = false;      // a thread is putting copies in place
   bool ending_ = false;
   std::optional<CopyFailure> failure_;
   std::vector<std::thread> threads_;

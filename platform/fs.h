@@ -67,6 +67,12 @@ class NewFile {
   // The same, for a file that is then moved into place (closeAndMoveTo):
   // Windows asks for the right to move it when the file is opened.
   static std::optional<NewFile> createMovable(const std::string& path, SystemError* error = nullptr);
+  // A movable new file at `path` (one of that name replaced, read-only or
+  // not) holding a copy of `from`: its data, its last-write time and its
+  // attributes, as copyFile gives them, read through `buffer`. Empty, with
+  // *error, when that fails; nothing is then left at `path`.
+  static std::optional<NewFile> copyOf(const std::string& from, const std::string& path, std::vector<char>& buffer,
+                                       SystemError* error);
   NewFile(NewFile&&) noexcept;
   NewFile& operator=(NewFile&&) = delete;
   ~NewFile();
@@ -132,6 +138,9 @@ bool copyFile(const std::string& from, const std::string& to, ReadOnly readOnly 
 // A read-only file is not replaced unless `readOnly` says so, as Windows does.
 bool replaceFile(const std::string& from, const std::string& to, ReadOnly readOnly = ReadOnly::Keep,
                  SystemError* error = nullptr);
+
+// The same for a new file, through the file itself (NewFile::closeAndMoveTo).
+bool moveNewFile(NewFile& file, const std::string& to, ReadOnly readOnly, SystemError* error);
 
 // Deletes a file, an empty folder or a link itself (never what it points to).
 // A missing item is no failure.

@@ -34,6 +34,14 @@ SystemError systemError(int code) {
   return SystemError{static_cast<unsigned long>(code), std::error_code(code, std::generic_category()).message()};
 }
 
+// A failure with its code, also handed to the caller's own `error`.
+bool failWith(int code, SystemError* error) {
+  errno = code;
+  fail();
+  if (error) *error = systemError(code);
+  return false;
+}
+
 struct FdTraits {
   using Handle = int;
   static int none() { return -1; }
@@ -178,6 +186,54 @@ bool NewFile::close() {
   return ::close(fd) == 0 || failed();
 }
 
+std::optional<NewFile> NewFile::copyOf(const std::string& from, const std::string& path, std::vector<char>& buffer,
+                                       SystemError* error) {
+  Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st {};
+  if (!in || fstat(in.get(), &st) != 0) {
+    failWith(errno, error);
+    return std::nullopt;
+  }
+  // Replaced whole, whatever its mode: a file left by an interrupted copy.
+  ::unlink(path.c_str());
+  Fd out(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (!out) {
+    failWith(errno, error);
+    return std::nullopt;
+  }
+  auto dropped = [&](int code) {
+    out.reset();
+    ::unlink(path.c_str());
+    failWith(code, error);
+    return std::nullopt;
+  };
+#if defined(__linux__)
+  // In the kernel where the file systems allow it; the loop below goes on
+  // from where this one stopped.
+  for (;;) {
+    ssize_t n = copy_file_range(in.get(), nullptr, out.get(), nullptr, size_t(1) << 30, 0);
+    if (n > 0) continue;
+    if (n == 0 || errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) break;
+    if (errno != EINTR) return dropped(errno);
+  }
+#endif
+  for (;;) {
+    ssize_t n = read(in.get(), buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return dropped(errno);
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = ::write(out.get(), buffer.data() + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) return dropped(errno);
+      done += w;
+    }
+  }
+  struct timespec ts[2] = {st.st_atim, st.st_mtim};
+  if (futimens(out.get(), ts) != 0 || fchmod(out.get(), st.st_mode & 07777) != 0) return dropped(errno);
+  return std::optional<NewFile>(NewFile(out.release(), path));
+}
+
 bool NewFile::closeAndMoveTo(const std::string& to) {
   return close() && (rename(path_.c_str(), to.c_str()) == 0 || failed());
 }
@@ -284,14 +340,6 @@ bool copyInto(const std::string& from, const std::string& to) {
   return true;
 }
 
-// A failure with its code, also handed to the caller's own `error`.
-bool failWith(int code, SystemError* error) {
-  errno = code;
-  fail();
-  if (error) *error = systemError(code);
-  return false;
-}
-
 }  // namespace
 
 bool copyFile(const std::string& from, const std::string& to, ReadOnly readOnly, SystemError* error) {
@@ -314,6 +362,17 @@ bool replaceFile(const std::string& from, const std::string& to, ReadOnly readOn
       !(existing.st_mode & S_IWUSR))
     return failWith(EACCES, error);
   return rename(from.c_str(), to.c_str()) == 0 || failWith(errno, error);
+}
+
+bool moveNewFile(NewFile& file, const std::string& to, ReadOnly readOnly, SystemError* error) {
+  struct stat existing {};
+  if (readOnly == ReadOnly::Keep && stat(to.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+      !(existing.st_mode & S_IWUSR))
+    return failWith(EACCES, error);
+  if (file.closeAndMoveTo(to)) return true;
+  const SystemError e = file.error();
+  if (error) *error = e;
+  return false;
 }
 
 // Here rather than beside isDirectory: a failure records the system's reason.

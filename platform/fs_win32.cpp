@@ -23,6 +23,34 @@ bool fail() {
   return false;
 }
 
+// A failure with its code, also handed to the caller's own `error`.
+bool failWith(DWORD code, SystemError* error) {
+  SetLastError(code);
+  lastErrorCode.store(code, std::memory_order_relaxed);
+  if (error) *error = SystemError{code, systemMessage(code)};
+  return false;
+}
+
+// Runs `change` on `target`; when the system refuses it for a read-only file
+// that may go (ReadOnly::Delete), clears the attribute, tries once more, and
+// puts the attribute back if that fails too. Asks nothing of the disk when
+// the first try succeeds.
+template <class Change>
+bool overReadOnly(const std::wstring& target, ReadOnly readOnly, SystemError* error, Change change) {
+  if (change()) return true;
+  DWORD e = GetLastError();
+  if (readOnly == ReadOnly::Delete && e == ERROR_ACCESS_DENIED) {
+    const DWORD a = GetFileAttributesW(target.c_str());
+    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) && !(a & FILE_ATTRIBUTE_DIRECTORY) &&
+        SetFileAttributesW(target.c_str(), a & ~DWORD(FILE_ATTRIBUTE_READONLY))) {
+      if (change()) return true;
+      e = GetLastError();
+      SetFileAttributesW(target.c_str(), a);
+    }
+  }
+  return failWith(e, error);
+}
+
 struct FindTraits {  // FindFirstFileW's "none" is not null
   using Handle = HANDLE;
   static HANDLE none() { return INVALID_HANDLE_VALUE; }
@@ -191,6 +219,52 @@ bool NewFile::close() {
   return CloseHandle(h) || failed();
 }
 
+std::optional<NewFile> NewFile::copyOf(const std::string& from, const std::string& path, std::vector<char>& buffer,
+                                       SystemError* error) {
+  UniqueFile source(CreateFileW(widen(from).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  FILE_BASIC_INFO basic{};
+  if (!source || !GetFileInformationByHandleEx(source.get(), FileBasicInfo, &basic, sizeof basic)) {
+    failWith(GetLastError(), error);
+    return std::nullopt;
+  }
+  const std::wstring wide = widen(path);
+  HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+    // A read-only file left by an interrupted copy.
+    SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+    h = CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  if (h == INVALID_HANDLE_VALUE) {
+    failWith(GetLastError(), error);
+    return std::nullopt;
+  }
+  NewFile file(reinterpret_cast<intptr_t>(h), path);
+  auto dropped = [&](DWORD code) {
+    file.close();
+    DeleteFileW(wide.c_str());
+    failWith(code, error);
+    return std::nullopt;
+  };
+  // A short read is the end: the last piece costs no further call.
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(source.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
+      return dropped(GetLastError());
+    if (got > 0 && !file.write(buffer.data(), got)) return dropped(file.error_);
+    if (got < buffer.size()) break;
+  }
+  // As the system's copy leaves them: a new creation and access time, the
+  // source's last-write time and attributes.
+  FILE_BASIC_INFO info{};
+  info.LastWriteTime = basic.LastWriteTime;
+  info.FileAttributes = basic.FileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                                FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+  if (info.FileAttributes == 0) info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+  if (!SetFileInformationByHandle(h, FileBasicInfo, &info, sizeof info)) return dropped(GetLastError());
+  return std::optional<NewFile>(std::move(file));
+}
+
 // Through the open file: MoveFileExW would look both names up and open the
 // file again.
 bool NewFile::closeAndMoveTo(const std::string& to) {
@@ -275,37 +349,6 @@ bool setReadOnly(const std::string& path, bool readOnly) {
   return SetFileAttributesW(wide.c_str(), changed) || fail();
 }
 
-namespace {
-
-// A failure with its code, also handed to the caller's own `error`.
-bool failWith(DWORD code, SystemError* error) {
-  SetLastError(code);
-  lastErrorCode.store(code, std::memory_order_relaxed);
-  if (error) *error = SystemError{code, systemMessage(code)};
-  return false;
-}
-
-// Runs `change` on `target`; when the system refuses it for a read-only file
-// that may go (ReadOnly::Delete), clears the attribute, tries once more, and
-// puts the attribute back if that fails too. Asks nothing of the disk when
-// the first try succeeds.
-template <class Change>
-bool overReadOnly(const std::wstring& target, ReadOnly readOnly, SystemError* error, Change change) {
-  if (change()) return true;
-  DWORD e = GetLastError();
-  if (readOnly == ReadOnly::Delete && e == ERROR_ACCESS_DENIED) {
-    const DWORD a = GetFileAttributesW(target.c_str());
-    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) && !(a & FILE_ATTRIBUTE_DIRECTORY) &&
-        SetFileAttributesW(target.c_str(), a & ~DWORD(FILE_ATTRIBUTE_READONLY))) {
-      if (change()) return true;
-      e = GetLastError();
-      SetFileAttributesW(target.c_str(), a);
-    }
-  }
-  return failWith(e, error);
-}
-
-}  // namespace
 
 // The system refuses to copy over a read-only file, even for its owner.
 bool copyFile(const std::string& from, const std::string& to, ReadOnly readOnly, SystemError* error) {
@@ -322,6 +365,20 @@ bool replaceFile(const std::string& from, const std::string& to, ReadOnly readOn
   }
   return overReadOnly(target, readOnly, error, [&] {
     return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  });
+}
+
+bool moveNewFile(NewFile& file, const std::string& to, ReadOnly readOnly, SystemError* error) {
+  const std::wstring target = widen(to);
+  if (readOnly == ReadOnly::Keep) {
+    // Windows refuses it by itself; Wine does not.
+    const DWORD a = GetFileAttributesW(target.c_str());
+    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY)) return failWith(ERROR_ACCESS_DENIED, error);
+  }
+  return overReadOnly(target, readOnly, error, [&] {
+    if (file.closeAndMoveTo(to)) return true;
+    SetLastError(static_cast<DWORD>(file.error().code));
+    return false;
   });
 }
 

@@ -206,3 +206,36 @@ TEST_F(CopyFolder, ReadOnlyTargetsOfTheProgramsOwnAreReplaced) {
     EXPECT_FALSE(platform::isReadOnly(to.file("a.html"))) << "the copy has the source's attributes";
   }
 }
+
+// Files are copied several at a time, but put in place in the order met: a
+// file that cannot be copied (a folder stands in its place) stops the copy
+// there; the files before it are the new ones, every file after it keeps its
+// old content, and no temporary file stays behind.
+TEST_F(CopyFolder, AFailureStopsTheCopyInOrderWithNothingLeftBehind) {
+  Tree fresh = files(200), old;
+  for (const auto& [name, content] : fresh) old[name] = "old " + content;
+  writeTree(source.path(), fresh);
+  const auto order = copyOrder(source.path());
+  const std::string blocked = order.at(120);
+  for (const auto& [name, content] : old)
+    if (name != blocked) writeFile(target.file(name), content);
+  writeFile(target.file(blocked + "/inside.txt"), "kept");
+
+  vrelok::CopyFailure failure;
+  EXPECT_FALSE(vrelok::CopyFolderWithProgress(source.path(), target.path(), &failure, platform::ReadOnly::Delete));
+  ASSERT_GE(failure.path.size(), blocked.size());
+  EXPECT_EQ(failure.path.substr(failure.path.size() - blocked.size()), blocked) << failure.path;
+  EXPECT_FALSE(failure.error.reason.empty());
+
+  Tree expected;
+  bool before = true;
+  for (const auto& name : order) {
+    if (name == blocked) {
+      before = false;
+      expected[name + "/inside.txt"] = "kept";
+    } else {
+      expected[name] = before ? fresh.at(name) : old.at(name);
+    }
+  }
+  EXPECT_EQ(readTree(target.path()), expected) << "nothing else, no temporary file";
+}
