@@ -194,9 +194,12 @@ std::optional<NewFile> NewFile::copyOf(const std::string& from, const std::strin
     failWith(errno, error);
     return std::nullopt;
   }
-  // Replaced whole, whatever its mode: a file left by an interrupted copy.
-  ::unlink(path.c_str());
-  Fd out(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  Fd out(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!out && errno == EACCES) {
+    // A read-only file left by an interrupted copy.
+    ::unlink(path.c_str());
+    out = Fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  }
   if (!out) {
     failWith(errno, error);
     return std::nullopt;
