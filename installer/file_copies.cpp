@@ -6,7 +6,7 @@ namespace vrelok {
 namespace {
 
 // As many copies under way at once, each with a temporary name of its own.
-const size_t kAtOnce = 8;
+const size_t kAtOnce = 16;
 const size_t kBuffer = 64 * 1024;
 
 std::string temporaryFor(const std::string& target, size_t order) {
