@@ -33,6 +33,12 @@ bool ArchiveReader::readAt(uint64_t offset, void* data, size_t size) {
   return copy(offset, static_cast<unsigned char*>(data), size) == size;
 }
 
+bool ArchiveReader::readStraight(uint64_t offset, void* data, size_t size) {
+  // As far as the file went when opened, as the blocks read it.
+  if (!file_ || offset > this->size() || this->size() - offset < size) return false;
+  return file_->readAt(offset, data, size) == static_cast<int64_t>(size);
+}
+
 ArchiveReader::Block* ArchiveReader::blockHolding(uint64_t offset) {
   for (Block& b : blocks_)
     if (b.length > 0 && offset >= b.start && offset - b.start < b.length) return &b;

@@ -34,6 +34,10 @@ class ArchiveReader {
   // false when the file holds fewer or cannot be read.
   bool readAt(uint64_t offset, void* data, size_t size);
 
+  // The same, straight from the file, past the blocks: safe on any thread
+  // while this one reads (a writer reading an entry of its own).
+  bool readStraight(uint64_t offset, void* data, size_t size);
+
  private:
   struct Block {
     uint64_t start = 0;

@@ -32,6 +32,30 @@ class Inflated : private PieceSource {
   size_t at_ = 0;
 };
 
+// A file's data read from the archive piece by piece, as the unpacking's own
+// thread would read it: memory stays flat whatever its size.
+class Streamed : private PieceSource {
+ public:
+  Streamed(EntryStream& stream, const PendingFile& file, std::vector<unsigned char>& in)
+      : stream_(stream), file_(file), in_(in), at_(file.at), keys_(file.keys) {}
+  int read(void* out, unsigned size) { return stream_.read(out, size, *this); }
+  uLong crc() const { return stream_.crc(); }
+
+ private:
+  const unsigned char* nextPiece(unsigned size) override {
+    if (!file_.archive->readStraight(at_, in_.data(), size)) return nullptr;
+    at_ += size;
+    if (file_.encrypted) decrypt(keys_, in_.data(), size);
+    return in_.data();
+  }
+
+  EntryStream& stream_;
+  const PendingFile& file_;
+  std::vector<unsigned char>& in_;  // kEntryPiece bytes
+  uint64_t at_;
+  CipherKeys keys_;
+};
+
 }  // namespace
 
 ExtractFailure writeEntryFile(const std::string& partial, const std::string& target, const platform::FileTimes& times,
@@ -97,7 +121,8 @@ void EntryWriters::add(PendingFile file) {
     file.partial = file.folder + temporaryName_(vrelok::freeName(0, file.takenNames));
     EntryStream stream;
     std::vector<char> piece(kEntryPiece);
-    const EntryFailure result = write(file, stream, piece);
+    std::vector<unsigned char> in(kEntryPiece);
+    const EntryFailure result = write(file, stream, piece, in);
     std::lock_guard<std::mutex> lock(mutex_);
     note(result);
     return;
@@ -166,6 +191,7 @@ std::optional<EntryFailure> EntryWriters::firstFailure() {
 void EntryWriters::work() {
   EntryStream stream;  // inflate's state, reused file after file
   std::vector<char> piece(kEntryPiece);
+  std::vector<unsigned char> in(kEntryPiece);
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     while (queue_.empty() && !ending_) {
@@ -179,7 +205,7 @@ void EntryWriters::work() {
     queuedBytes_ -= file.compressed.size();
     ++writing_;
     lock.unlock();
-    const EntryFailure result = write(file, stream, piece);
+    const EntryFailure result = write(file, stream, piece, in);
     lock.lock();
     --writing_;
     note(result);
@@ -199,13 +225,18 @@ void EntryWriters::note(const EntryFailure& result) {
     failure_ = result;
 }
 
-EntryFailure EntryWriters::write(PendingFile& file, EntryStream& stream, std::vector<char>& piece) {
+EntryFailure EntryWriters::write(PendingFile& file, EntryStream& stream, std::vector<char>& piece,
+                                 std::vector<unsigned char>& in) {
   EntryFailure result{file.index, ExtractFailure::None, file.entry, {}};
   try {
     result.failure = writeEntryFile(
         file.partial, file.target, file.times, file.attributes,
         [&](platform::NewFile& out) {
           if (!stream.begin(file.method, file.compressedSize, file.size)) return ExtractFailure::DamagedData;
+          if (file.archive) {
+            Streamed data(stream, file, in);
+            return writeEntryData(data, piece, out, file.size, file.crc);
+          }
           Inflated data(stream, file);
           return writeEntryData(data, piece, out, file.size, file.crc);
         },

@@ -1,10 +1,11 @@
 #pragma once
-// Small entries, their compressed bytes taken and decrypted already, are
-// inflated, checked and written on a few threads at once: under Windows a
-// file's creation, move and close wait on the system far longer than they use
-// the processor. What the unpacking promises is kept per file (the temporary
-// file, the checks, the move once it is whole); the caller keeps the order
-// wherever it matters (see extract_archive.cpp).
+// Entries are inflated, checked and written on a few threads at once: under
+// Windows a file's creation, move and close wait on the system far longer
+// than they use the processor. A small entry comes with its compressed bytes
+// taken and decrypted already; a larger one its writer reads from the archive
+// and decrypts itself, piece by piece. What the unpacking promises is kept
+// per file (the temporary file, the checks, the move once it is whole); the
+// caller keeps the order wherever it matters (see extract_archive.cpp).
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -57,7 +58,8 @@ ExtractFailure writeEntryData(Data& data, std::vector<char>& piece, platform::Ne
   return written != size || data.crc() != crc ? ExtractFailure::WrongCheckValue : ExtractFailure::None;
 }
 
-// An entry ready to be written: its compressed bytes read, and decrypted.
+// An entry ready to be written: its compressed bytes read, and decrypted,
+// or where to read them.
 struct PendingFile {
   size_t index = 0;
   std::string entry;   // the cleaned name, for a failure
@@ -72,6 +74,13 @@ struct PendingFile {
   platform::FileAttributes attributes;
   std::set<size_t> takenNames;  // temporary names something else has in the folder
   std::string partial;          // set by EntryWriters::add
+  // Set: `compressed` stays empty and the writer reads the compressedSize
+  // bytes at `at` itself (past the encryption header of an encrypted entry,
+  // decrypted from `keys` on).
+  ArchiveReader* archive = nullptr;
+  uint64_t at = 0;
+  bool encrypted = false;
+  CipherKeys keys;
 };
 
 // The n-th (from 0) of the temporary names not taken.
@@ -89,8 +98,8 @@ class EntryWriters {
   EntryWriters& operator=(const EntryWriters&) = delete;
 
   // Queues a file; waits while its key is busy, for a free temporary name,
-  // and while the queued data is at its limit. Without threads (none could
-  // be started) the file is written at once.
+  // and while the queued data (the bytes taken whole) is at its limit.
+  // Without threads (none could be started) the file is written at once.
   void add(PendingFile file);
   // Returns once no file with this key is queued or being written: what the
   // caller then looks at on the disk is as the file before left it.
@@ -108,7 +117,8 @@ class EntryWriters {
  private:
   void work();
   // Writes the file: its failure, or None.
-  static EntryFailure write(PendingFile& file, EntryStream& stream, std::vector<char>& piece);
+  static EntryFailure write(PendingFile& file, EntryStream& stream, std::vector<char>& piece,
+                            std::vector<unsigned char>& in);
   void note(const EntryFailure& result);  // with mutex_ held
   void waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready);
 

@@ -19,6 +19,7 @@
 #include "fs.h"
 #include "platform.h"
 #include "unique_handle.h"
+#include "zip_cipher.h"
 #include "zip_entry.h"
 
 namespace vrelok {
@@ -219,13 +220,20 @@ bool makeParents(const std::string& target, bool plain, Extraction& x) {
         noteTakenOnTheWay(x, x.root, parent);
       } else {
         // An interrupted unpacking may have left its temporary files here;
-        // what cannot go keeps its name from the writers.
-        if (auto items = platform::listDirectory(parent))
-          for (const platform::DirEntry& item : *items)
+        // what cannot go keeps its name from the writers. What else the
+        // listing shows is all there is: a name not among it needs no look
+        // at the disk, as in a folder made here.
+        if (auto items = platform::listDirectory(parent)) {
+          std::vector<std::string> names;
+          for (const platform::DirEntry& item : *items) {
+            names.push_back(item.name);
             if (isTemporaryName(item.name) &&
                 !(item.isFile &&
                   platform::removeItem(parent + platform::pathSeparator() + item.name, platform::ReadOnly::Delete)))
               noteTaken(x, parent, item.name);
+          }
+          if (plain) x.fresh.listed(parent, names);
+        }
       }
     } else {
       // Its own folder is missing too, or worse. Tried alone after a
@@ -247,9 +255,44 @@ bool makeParents(const std::string& target, bool plain, Extraction& x) {
   return true;
 }
 
-// Entries up to this size, compressed and not, are taken whole and handed to
-// the writers.
-const uint64_t kWrittenBeside = 256 * 1024;
+// A folder entry. On a plain path not reached through a link it waits for
+// the writers only when one writes a file on its way, as a file's folder
+// does; made new, it is known as fresh, so that its files need no look at the
+// disk before they are written.
+void makeFolderEntry(const std::string& relative, const std::string& name, Extraction& x) {
+  const char separator = platform::pathSeparator();
+  const std::string target = x.root + relative;
+  const size_t end = relative.find_last_not_of(separator);
+  const std::string path = x.root + relative.substr(0, end == std::string::npos ? 0 : end + 1);
+  const bool plain = end != std::string::npos && plainPath(relative.substr(0, end + 1)) &&
+                     !reachedThroughLink(x, path.substr(0, path.find_last_of(separator)));
+  if (!plain || x.writers.busyNear(nameKey(path), separator)) x.writers.waitAll();
+  bool made = false;
+  if (plain) {
+    bool created = false;
+    made = platform::createDirectory(path, &created);
+    if (created) {
+      x.fresh.made(path);
+      x.foldersSeen.insert(path);
+      x.throughLink.emplace(path, false);
+      x.lastMade = path;
+      return;
+    }
+  }
+  if (!made) made = platform::makeDirectories(target);
+  if (!made && plain) {
+    // Tried alone after a failure, so that the system's reason is this one's.
+    x.writers.waitAll();
+    made = platform::makeDirectories(target);
+  }
+  if (!made) noteFailure(x, ExtractFailure::WriteFailed, name);
+  x.fresh.added(target);
+  noteTakenOnTheWay(x, x.root, target);
+}
+
+// Entries up to this compressed size are taken whole and handed to the
+// writers; a larger one its writer reads itself, piece by piece.
+const uint64_t kTakenWhole = 256 * 1024;
 
 void extractCurrentEntry(const Source& source, const std::string& folder, Extraction& x) {
   unzFile f = source.archive;
@@ -273,13 +316,7 @@ void extractCurrentEntry(const Source& source, const std::string& folder, Extrac
 
   const std::string relative = withNativeSeparators(name);
   const std::string target = folder + relative;
-  if (attributes.directory || relative.back() == platform::pathSeparator()) {
-    x.writers.waitAll();
-    if (!platform::makeDirectories(target)) noteFailure(x, ExtractFailure::WriteFailed, name);
-    x.fresh.added(target);
-    noteTakenOnTheWay(x, x.root, target);
-    return;
-  }
+  if (attributes.directory || relative.back() == platform::pathSeparator()) return makeFolderEntry(relative, name, x);
   // An entry of such a name would be a temporary file, its own or a writer's.
   const std::string fileName = fileNameOf(target);
   if (isTemporaryName(fileName)) return;
@@ -294,7 +331,7 @@ void extractCurrentEntry(const Source& source, const std::string& folder, Extrac
   if (!makeParents(target, plain, x)) return noteFailure(x, ExtractFailure::WriteFailed, name);
   // From here on the writers may be at work in the target's folder: on other
   // names, unless this entry must wait for all of them.
-  bool beside = plain && info.uncompressed_size <= kWrittenBeside && info.compressed_size <= kWrittenBeside;
+  bool beside = plain;
   const std::string key = nameKey(target);
   if (beside)
     x.writers.waitFor(key);
@@ -326,7 +363,9 @@ void extractCurrentEntry(const Source& source, const std::string& folder, Extrac
     const ExtractFailure check = passwordCheck(source.reader, at, info);
     if (check != ExtractFailure::None) return noteFailure(x, check, name);
   }
-  if (!source.data.begin(at, info)) return noteFailure(x, ExtractFailure::DamagedData, name);
+  // Read by its writer: the bytes are neither read nor decrypted here.
+  const bool streamed = beside && info.compressed_size > kTakenWhole;
+  if (!streamed && !source.data.begin(at, info)) return noteFailure(x, ExtractFailure::DamagedData, name);
 
   const int64_t dosTime = platform::dosTimeToUnix(static_cast<uint32_t>(info.dosDate));
   platform::FileTimes times{dosTime, dosTime, dosTime};
@@ -343,9 +382,26 @@ void extractCurrentEntry(const Source& source, const std::string& folder, Extrac
   const platform::FileAttributes a{attributes.readOnly, attributes.hidden, attributes.system, attributes.archive};
 
   if (beside) {
-    // Taken here, decrypted; inflated, checked and written by a writer.
+    // Inflated, checked and written by a writer.
     PendingFile file{x.index, name, target, folderOf(target), key, {}, static_cast<int>(info.compression_method),
-                     info.compressed_size, info.uncompressed_size, info.crc, times, a, takenIn(x, target), {}};
+                     info.compressed_size, info.uncompressed_size, info.crc, times, a, takenIn(x, target), {},
+                     nullptr, 0, false, {}};
+    if (streamed) {
+      // minizip reads the compressed size's worth after the encryption
+      // header: so does the writer, from the keys the header leaves.
+      file.archive = &source.reader;
+      file.at = at;
+      file.encrypted = info.flag & 1;
+      if (file.encrypted) {
+        unsigned char header[kEncryptionHeader];
+        if (!source.reader.readAt(at, header, sizeof header)) return noteFailure(x, ExtractFailure::DamagedData, name);
+        file.keys = cipherKeys(kArchivePassword);
+        decrypt(file.keys, header, sizeof header);
+        file.at += kEncryptionHeader;
+      }
+      return x.writers.add(std::move(file));
+    }
+    // Taken here, decrypted.
     file.compressed.reserve(static_cast<size_t>(info.compressed_size));
     // Fewer bytes when the rest cannot be read: the writer then fails where
     // reading them would have.

@@ -28,6 +28,18 @@ void FreshFolders::made(const std::string& folder) {
   added(folder);
 }
 
+void FreshFolders::listed(const std::string& folder, const std::vector<std::string>& names) {
+  const std::string k = key(folder);
+  if (k.empty()) return;
+  std::set<std::string> keys;
+  for (const std::string& name : names) {
+    // Windows may read another spelling of it as a name given later.
+    if (!plainName(name)) return;
+    keys.insert(nameKey(name));
+  }
+  names_[k].insert(keys.begin(), keys.end());
+}
+
 void FreshFolders::added(const std::string& path) {
   const std::string k = key(path);
   if (k.empty()) {

@@ -1,12 +1,13 @@
 #pragma once
-// The folders an unpacking made itself, and the names it has put in each
-// since. A name not among them needs no look at the disk, which costs Windows
-// a walk of every part of the path. Folders are known by every spelling
+// The folders an unpacking made itself (or listed), and the names it has put
+// in each since. A name not among them needs no look at the disk, which costs
+// Windows a walk of every part of the path. Folders are known by every spelling
 // Windows reads as theirs (case, trailing dots and blanks); a name that is not
 // plain ends the folder's freshness.
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace vrelok {
 
@@ -15,6 +16,9 @@ class FreshFolders {
   explicit FreshFolders(char separator) : separator_(separator) {}
   // The folder was created just now, empty (and put in its own folder).
   void made(const std::string& folder);
+  // The folder was listed just now and holds these items: known as one made
+  // here that was given them, unless a name is not plain.
+  void listed(const std::string& folder, const std::vector<std::string>& names);
   // Something was, or may have been, put at `path`, and at each folder on the way to it.
   void added(const std::string& path);
   // Whether nothing can be at `path`: its folder is one made here, and no

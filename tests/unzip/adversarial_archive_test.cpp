@@ -208,6 +208,7 @@ class Sandbox {
   Sandbox& operator=(const Sandbox&) = delete;
   const std::string& root() const { return root_; }
   const std::string& target() const { return target_; }
+  vrelok::ExtractOutcome outcome;  // of the last unpack
 
   // Unpacks the bytes into the target, checks what must hold whatever the
   // archive held, and gives back what is in the target: every file by its
@@ -218,7 +219,7 @@ class Sandbox {
     std::vector<bool> before;
     for (const std::string& p : watched) before.push_back(platform::pathExists(p));
 
-    vrelok::ExtractArchive(archive_, target_);
+    outcome = vrelok::ExtractArchive(archive_, target_);
 
     for (size_t i = 0; i < watched.size(); ++i)
       if (!before[i] && platform::pathExists(watched[i])) {
@@ -831,5 +832,58 @@ TEST(Adversarial, A64BitCompressedSizeBeyondTheArchiveIsDamagedData) {
     const vrelok::ExtractOutcome outcome = vrelok::ExtractArchive(t.file("a.zip"), target.path());
     EXPECT_EQ(outcome.failure, vrelok::ExtractFailure::DamagedData);
     EXPECT_TRUE(readTree(target.path()).empty());
+  }
+}
+
+// Entries too large to be taken whole are read from the archive, decrypted
+// and written by the writers, several at once: each lands whole or not at
+// all, a failing one leaves the file it would have replaced, and the earliest
+// failure is the one reported.
+TEST(Adversarial, LargeEntriesLandWholeOrLeaveTheOldFile) {
+  std::vector<PackEntry> entries;
+  for (uint32_t i = 0; i < 10; ++i) {
+    const std::string n = std::to_string(i);
+    // Noise does not deflate: over 256 KiB compressed as well.
+    entries.push_back(file((i % 2 ? "a/big" : "b/big") + n + ".png", noiseBytes(300 * 1024 + i * 999, i + 1)));
+    entries.push_back(file("a/page" + n + ".html", "page " + n));
+  }
+  // The same large file twice: the later one wins.
+  entries.push_back(file("b/same.png", noiseBytes(280 * 1024, 77)));
+  entries.push_back(file("b/same.png", noiseBytes(290 * 1024, 78)));
+  enum class Harm { None, CheckValue, Data, CheckByte };
+  struct LargeCase {
+    const char* what;
+    bool deflate;
+    std::vector<size_t> harmed;  // indexes into entries, all large
+    Harm harm;
+    vrelok::ExtractFailure failure;  // of the first harmed
+  };
+  const LargeCase cases[] = {
+      {"all whole, deflated", true, {}, Harm::None, vrelok::ExtractFailure::None},
+      {"all whole, stored", false, {}, Harm::None, vrelok::ExtractFailure::None},
+      {"one whose data does not fit its check value", true, {6}, Harm::CheckValue,
+       vrelok::ExtractFailure::WrongCheckValue},
+      {"one damaged midway, stored", false, {8}, Harm::Data, vrelok::ExtractFailure::WrongCheckValue},
+      {"one whose check byte refuses the password", true, {4}, Harm::CheckByte, vrelok::ExtractFailure::WrongPassword},
+      {"two damaged: the earlier reported", true, {2, 16}, Harm::CheckValue, vrelok::ExtractFailure::WrongCheckValue},
+  };
+  for (const LargeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sandbox box;
+    for (const PackEntry& e : entries) writeFile(box.target() + "/" + e.name, "old");
+    std::string bytes = packed(entries, c.deflate);
+    const Layout layout = layoutOf(bytes);
+    Tree expected = treeOf(entries);
+    for (size_t k : c.harmed) {
+      const EntryAt& e = layout.entries.at(k);
+      if (c.harm == Harm::CheckValue) damage(bytes, e);
+      if (c.harm == Harm::Data) bytes.at(dataStart(bytes, e) + 12 + 200000) ^= 0x20;
+      if (c.harm == Harm::CheckByte) bytes.at(dataStart(bytes, e) + 11) ^= 0x01;
+      expected[entries[k].name] = "old";
+    }
+    EXPECT_TRUE(sameTree(box.unpack(bytes, namesOf(entries)), expected));
+    EXPECT_EQ(box.outcome.failure, c.failure);
+    EXPECT_EQ(box.outcome.entry, c.harmed.empty() ? "" : entries[c.harmed.front()].name);
+    EXPECT_EQ(box.outcome.filesWritten, entries.size() - c.harmed.size());
   }
 }

@@ -236,6 +236,37 @@ TEST(Extract, AReadOnlyOwnFileThatCannotBeReplacedStaysAndFails) {
 }
 #endif
 
+// A folder that is there is listed once, and only a name the listing shows
+// is looked at before it is replaced: whatever the case it has on the disk.
+TEST(Extract, AFileInAFolderThatIsThereIsFoundWhateverItsCase) {
+  TempFolder t, target;
+  const std::string locked = target.file("en-US/LOCKED.XML");
+  writeTree(target.path(), {{"en-US/LOCKED.XML", "old"}, {"en-US/Other.xml", "old other"}});
+  ASSERT_TRUE(platform::setReadOnly(locked, true));
+  const ExtractOutcome outcome = ExtractArchive(
+      archiveOf(t, {file("en-US/a.xml", "a"), file("en-US/locked.xml", "new"), file("en-US/other.XML", "new other"),
+                    file("en-US/z.xml", "z")}),
+      target.path());
+  Tree got;
+  for (const auto& [name, content] : readTree(target.path())) {
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    got[lower] += content;
+  }
+#if defined(_WIN32)
+  // One file under either spelling: read-only, and not the program's own.
+  EXPECT_EQ(outcome.failure, ExtractFailure::ReadOnlyTarget);
+  EXPECT_EQ(outcome.entry, "en-US/locked.xml");
+  EXPECT_EQ(got, (Tree{{"en-us/a.xml", "a"}, {"en-us/locked.xml", "old"}, {"en-us/other.xml", "new other"},
+                       {"en-us/z.xml", "z"}}));
+#else
+  EXPECT_FALSE(outcome.failed());
+  EXPECT_EQ(got, (Tree{{"en-us/a.xml", "a"}, {"en-us/locked.xml", "oldnew"}, {"en-us/other.xml", "old othernew other"},
+                       {"en-us/z.xml", "z"}}));
+#endif
+  platform::setReadOnly(locked, false);
+}
+
 TEST(Extract, TimesComeFromTheArchive) {
   TempFolder t, target;
   PackEntry dosOnly = file("dos.txt", "d");
