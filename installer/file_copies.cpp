@@ -5,22 +5,23 @@
 namespace vrelok {
 namespace {
 
-// As many copies under way at once, each with a temporary name of its own.
-const size_t kAtOnce = 16;
+const size_t kBatch = 16;  // files
+const size_t kSlots = 4;   // batches under way at once
 const size_t kBuffer = 64 * 1024;
 
+// Each file under way has a temporary name of its own in its folder.
 std::string temporaryFor(const std::string& target, size_t order) {
   return target.substr(0, target.find_last_of(platform::pathSeparator()) + 1) + "." +
-         std::to_string(order % kAtOnce + 1) + ".vrelok-copy";
+         std::to_string(order % (kBatch * kSlots) + 1) + ".vrelok-copy";
 }
 
 }  // namespace
 
-FileCopies::FileCopies(size_t threads, platform::ReadOnly readOnly) : readOnly_(readOnly), slots_(kAtOnce) {
+FileCopies::FileCopies(size_t threads, platform::ReadOnly readOnly) : readOnly_(readOnly), slots_(kSlots) {
   try {
     for (size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
   } catch (const std::system_error&) {
-    // Fewer threads, or none: add() then copies on the caller's.
+    // Fewer threads, or none: the caller then copies on its own.
   }
 }
 
@@ -34,9 +35,8 @@ FileCopies::~FileCopies() {
   for (auto& t : threads_) t.join();
 }
 
-// The caller waits for a condition the threads check as they finish a copy:
-// each wake-up costs Windows a system call or two, so it is woken only once
-// the condition holds.
+// The caller waits for a condition the threads check as they finish a batch:
+// it is woken only once the condition holds.
 void FileCopies::waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready) {
   if (ready()) return;
   callerReady_ = &ready;
@@ -47,31 +47,40 @@ void FileCopies::waitUntil(std::unique_lock<std::mutex>& lock, const std::functi
 bool FileCopies::add(const std::string& from, const std::string& to) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (failure_) return false;
-  // Then until half the slots are free again, not woken for each copy.
-  if (queued_ - placed_ == kAtOnce) waitUntil(lock, [&] { return 2 * (queued_ - placed_) <= kAtOnce || failure_; });
-  if (failure_) return false;
-  const size_t order = queued_++;
-  Slot& slot = slots_[order % kAtOnce];
-  slot.from = from;
-  slot.to = to;
-  slot.temporary = temporaryFor(to, order);
-  slot.file.reset();
+  File file;
+  file.from = from;
+  file.to = to;
+  file.temporary = temporaryFor(to, files_++);
+  pending_.push_back(std::move(file));
+  if (pending_.size() == kBatch) submit(lock);
+  return !failure_;
+}
+
+void FileCopies::submit(std::unique_lock<std::mutex>& lock) {
+  if (pending_.empty()) return;
+  waitUntil(lock, [&] { return queued_ - placed_ < kSlots; });
+  const size_t batch = queued_++;
+  Slot& slot = slots_[batch % kSlots];
+  slot.files = std::move(pending_);
+  pending_.clear();
   slot.ready = false;
   if (threads_.empty()) {
     callersBuffer_.resize(kBuffer);
-    copy(order, lock, callersBuffer_);
+    copy(batch, lock, callersBuffer_);
     placeReady(lock);
-    return !failure_;
+    return;
   }
-  queue_.push_back(order);
+  queue_.push_back(batch);
   const bool wake = idle_ > 0;
   lock.unlock();
   if (wake) work_.notify_one();
-  return true;
+  lock.lock();
 }
 
 std::optional<CopyFailure> FileCopies::finish() {
   std::unique_lock<std::mutex> lock(mutex_);
+  if (!failure_) submit(lock);
+  pending_.clear();
   waitUntil(lock, [&] { return placed_ == queued_; });
   return failure_;
 }
@@ -86,48 +95,52 @@ void FileCopies::work() {
       --idle_;
     }
     if (queue_.empty()) return;
-    const size_t order = queue_.front();
+    const size_t batch = queue_.front();
     queue_.pop_front();
-    copy(order, lock, buffer);
+    copy(batch, lock, buffer);
     placeReady(lock);
     if (callerReady_ && (*callerReady_)()) done_.notify_one();
   }
 }
 
-void FileCopies::copy(size_t order, std::unique_lock<std::mutex>& lock, std::vector<char>& buffer) {
-  Slot& slot = slots_[order % kAtOnce];
+void FileCopies::copy(size_t batch, std::unique_lock<std::mutex>& lock, std::vector<char>& buffer) {
+  Slot& slot = slots_[batch % kSlots];
   if (!failure_) {
-    const std::string from = slot.from, temporary = slot.temporary;
-    platform::SystemError error;
+    // The slot is this thread's until it is ready.
     lock.unlock();
-    std::optional<platform::NewFile> file = platform::NewFile::copyOf(from, temporary, buffer, &error);
+    for (File& f : slot.files) {
+      std::optional<platform::NewFile> copied = platform::NewFile::copyOf(f.from, f.temporary, buffer, &f.error);
+      if (!copied) break;  // the files after it are not put in place
+      f.copy.emplace(std::move(*copied));
+    }
     lock.lock();
-    if (file) slot.file.emplace(std::move(*file));
-    slot.error = error;
   }
   slot.ready = true;
 }
 
 void FileCopies::placeReady(std::unique_lock<std::mutex>& lock) {
-  if (placing_) return;  // that thread finds this copy ready too
+  if (placing_) return;  // that thread finds this batch ready too
   placing_ = true;
-  while (placed_ < queued_ && slots_[placed_ % kAtOnce].ready) {
-    Slot& slot = slots_[placed_ % kAtOnce];
-    const bool giveUp = failure_.has_value();
-    // Only this thread touches a ready slot's file until it is placed.
-    std::optional<platform::NewFile> file = std::move(slot.file);
-    slot.file.reset();
-    const std::string temporary = slot.temporary, to = slot.to;
-    platform::SystemError error = slot.error;
+  while (placed_ < queued_ && slots_[placed_ % kSlots].ready) {
+    Slot& slot = slots_[placed_ % kSlots];
+    bool giveUp = failure_.has_value();
+    std::optional<CopyFailure> failed;
     lock.unlock();
-    bool placed = false;
-    if (file && !giveUp) placed = platform::moveNewFile(*file, to, readOnly_, &error);
-    if (file && !placed) {
-      file.reset();  // closed: then it can go
-      platform::removeItem(temporary, platform::ReadOnly::Delete);
+    for (File& f : slot.files) {
+      bool placed = false;
+      if (!giveUp && f.copy) placed = platform::moveNewFile(*f.copy, f.to, readOnly_, &f.error);
+      if (f.copy && !placed) {
+        f.copy.reset();  // closed: then it can go
+        platform::removeItem(f.temporary, platform::ReadOnly::Delete);
+      }
+      if (!giveUp && !placed) {
+        failed = CopyFailure{f.to, f.error};
+        giveUp = true;
+      }
     }
+    slot.files.clear();
     lock.lock();
-    if (!giveUp && !placed) failure_ = CopyFailure{to, error};
+    if (failed && !failure_) failure_ = failed;
     slot.ready = false;
     ++placed_;
   }
