@@ -1,7 +1,5 @@
 #include "file_copies.h"
 
-#include <system_error>
-
 namespace vrelok {
 namespace {
 
@@ -18,11 +16,7 @@ std::string temporaryFor(const std::string& target, size_t order) {
 }  // namespace
 
 FileCopies::FileCopies(size_t threads, platform::ReadOnly readOnly) : readOnly_(readOnly), slots_(kSlots) {
-  try {
-    for (size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
-  } catch (const std::system_error&) {
-    // Fewer threads, or none: the caller then copies on its own.
-  }
+  threads_ = platform::startThreads(threads, [this] { work(); });
 }
 
 FileCopies::~FileCopies() {
@@ -33,15 +27,6 @@ FileCopies::~FileCopies() {
   }
   work_.notify_all();
   for (auto& t : threads_) t.join();
-}
-
-// The caller waits for a condition the threads check as they finish a batch:
-// it is woken only once the condition holds.
-void FileCopies::waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready) {
-  if (ready()) return;
-  callerReady_ = &ready;
-  while (!ready()) done_.wait(lock);
-  callerReady_ = nullptr;
 }
 
 bool FileCopies::add(const std::string& from, const std::string& to) {
@@ -58,7 +43,7 @@ bool FileCopies::add(const std::string& from, const std::string& to) {
 
 void FileCopies::submit(std::unique_lock<std::mutex>& lock) {
   if (pending_.empty()) return;
-  waitUntil(lock, [&] { return queued_ - placed_ < kSlots; });
+  caller_.until(lock, [&] { return queued_ - placed_ < kSlots; });
   const size_t batch = queued_++;
   Slot& slot = slots_[batch % kSlots];
   slot.files = std::move(pending_);
@@ -81,7 +66,7 @@ std::optional<CopyFailure> FileCopies::finish() {
   std::unique_lock<std::mutex> lock(mutex_);
   if (!failure_) submit(lock);
   pending_.clear();
-  waitUntil(lock, [&] { return placed_ == queued_; });
+  caller_.until(lock, [&] { return placed_ == queued_; });
   return failure_;
 }
 
@@ -99,7 +84,7 @@ void FileCopies::work() {
     queue_.pop_front();
     copy(batch, lock, buffer);
     placeReady(lock);
-    if (callerReady_ && (*callerReady_)()) done_.notify_one();
+    caller_.check();
   }
 }
 

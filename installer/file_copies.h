@@ -16,6 +16,7 @@
 
 #include "copy_failure.h"
 #include "fs.h"
+#include "worker_threads.h"
 
 namespace vrelok {
 
@@ -54,13 +55,11 @@ class FileCopies {
   // Puts in place, in order, the batches that are ready, while no other
   // thread does; with mutex_ held.
   void placeReady(std::unique_lock<std::mutex>& lock);
-  void waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready);
 
   platform::ReadOnly readOnly_;
   std::mutex mutex_;
   std::condition_variable work_;  // for the threads: a batch is queued, or the end
-  std::condition_variable done_;  // for the caller: what it waits for holds
-  const std::function<bool()>* callerReady_ = nullptr;
+  platform::CallerWait caller_;
   std::vector<Slot> slots_;
   std::vector<File> pending_;  // the batch being filled
   std::vector<char> callersBuffer_;  // when there are no threads

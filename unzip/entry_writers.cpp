@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <system_error>
 
 namespace vrelok {
 namespace {
@@ -90,11 +89,7 @@ size_t freeName(size_t n, const std::set<size_t>& taken) {
 
 EntryWriters::EntryWriters(size_t threads, size_t filesAtOnce, std::function<std::string(size_t)> temporaryName)
     : temporaryName_(std::move(temporaryName)), nameInUse_(filesAtOnce, false) {
-  try {
-    for (size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
-  } catch (const std::system_error&) {
-    // Fewer threads, or none: add() then writes on the caller's.
-  }
+  threads_ = platform::startThreads(threads, [this] { work(); });
 }
 
 EntryWriters::~EntryWriters() {
@@ -104,16 +99,6 @@ EntryWriters::~EntryWriters() {
   }
   work_.notify_all();
   for (auto& t : threads_) t.join();
-}
-
-// The caller waits for a condition the writers check as they finish a file:
-// each wake-up costs a system call or two under Windows, so it is woken only
-// once the condition holds.
-void EntryWriters::waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready) {
-  if (ready()) return;
-  callerReady_ = &ready;
-  while (!ready()) done_.wait(lock);
-  callerReady_ = nullptr;
 }
 
 void EntryWriters::add(PendingFile file) {
@@ -138,7 +123,7 @@ void EntryWriters::add(PendingFile file) {
   if (freeSlot() == nameInUse_.size() || !roomFor(file.compressed.size()) || !keyFree()) {
     // Then until half the names are free again, not woken for each file.
     const size_t bytes = file.compressed.size();
-    waitUntil(lock, [&] {
+    caller_.until(lock, [&] {
       const size_t inUse = static_cast<size_t>(std::count(nameInUse_.begin(), nameInUse_.end(), true));
       return 2 * inUse <= nameInUse_.size() && roomFor(bytes) && keyFree();
     });
@@ -157,12 +142,12 @@ void EntryWriters::add(PendingFile file) {
 
 void EntryWriters::waitFor(const std::string& key) {
   std::unique_lock<std::mutex> lock(mutex_);
-  waitUntil(lock, [&] { return std::find(busyKeys_.begin(), busyKeys_.end(), key) == busyKeys_.end(); });
+  caller_.until(lock, [&] { return std::find(busyKeys_.begin(), busyKeys_.end(), key) == busyKeys_.end(); });
 }
 
 void EntryWriters::waitAll() {
   std::unique_lock<std::mutex> lock(mutex_);
-  waitUntil(lock, [&] { return queue_.empty() && writing_ == 0; });
+  caller_.until(lock, [&] { return queue_.empty() && writing_ == 0; });
 }
 
 bool EntryWriters::busyNear(const std::string& folder, char separator) {
@@ -214,7 +199,7 @@ void EntryWriters::work() {
     nameInUse_[busyNames_[at]] = false;
     busyKeys_.erase(busyKeys_.begin() + static_cast<std::ptrdiff_t>(at));
     busyNames_.erase(busyNames_.begin() + static_cast<std::ptrdiff_t>(at));
-    if (callerReady_ && (*callerReady_)()) done_.notify_one();
+    caller_.check();
   }
 }
 

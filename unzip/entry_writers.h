@@ -20,6 +20,7 @@
 #include "entry_data.h"
 #include "extract_outcome.h"
 #include "fs.h"
+#include "worker_threads.h"
 
 namespace vrelok {
 
@@ -120,14 +121,12 @@ class EntryWriters {
   static EntryFailure write(PendingFile& file, EntryStream& stream, std::vector<char>& piece,
                             std::vector<unsigned char>& in);
   void note(const EntryFailure& result);  // with mutex_ held
-  void waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready);
 
   std::function<std::string(size_t)> temporaryName_;
   std::vector<bool> nameInUse_;
   std::mutex mutex_;
   std::condition_variable work_;  // for the threads: a file is queued, or the end
-  std::condition_variable done_;  // for the caller: what it waits for holds
-  const std::function<bool()>* callerReady_ = nullptr;  // what it waits for
+  platform::CallerWait caller_;
   size_t idle_ = 0;                                     // threads waiting for work
   std::deque<PendingFile> queue_;
   std::vector<std::string> busyKeys_;  // queued or being written
