@@ -128,18 +128,16 @@ bool setReadOnly(const std::string& path, bool readOnly);
 // whose attribute came with them, not from the user.
 enum class ReadOnly { Keep, Delete };
 
-// Copies a file over an existing one, keeping its attributes and last-write
-// time. `error`, when given, receives this call's reason: for a thread that
-// copies beside others.
-bool copyFile(const std::string& from, const std::string& to, ReadOnly readOnly = ReadOnly::Keep,
-              SystemError* error = nullptr);
+// Copies a file over an existing one, keeping its attributes and last-write time.
+bool copyFile(const std::string& from, const std::string& to, ReadOnly readOnly = ReadOnly::Keep);
 
 // Moves a file over an existing one in the same folder, at once for a reader.
-// A read-only file is not replaced unless `readOnly` says so, as Windows does.
-bool replaceFile(const std::string& from, const std::string& to, ReadOnly readOnly = ReadOnly::Keep,
-                 SystemError* error = nullptr);
+// A read-only file is not replaced, as Windows does.
+bool replaceFile(const std::string& from, const std::string& to);
 
-// The same for a new file, through the file itself (NewFile::closeAndMoveTo).
+// The same for a new file, through the file itself (NewFile::closeAndMoveTo),
+// a read-only file replaced only with ReadOnly::Delete. `error` receives this
+// call's reason: for a thread that works beside others.
 bool moveNewFile(NewFile& file, const std::string& to, ReadOnly readOnly, SystemError* error);
 
 // Deletes a file, an empty folder or a link itself (never what it points to).

@@ -345,7 +345,7 @@ bool copyInto(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-bool copyFile(const std::string& from, const std::string& to, ReadOnly readOnly, SystemError* error) {
+bool copyFile(const std::string& from, const std::string& to, ReadOnly readOnly) {
   if (copyInto(from, to)) return true;
   int e = errno;
   struct stat existing {};
@@ -355,23 +355,27 @@ bool copyFile(const std::string& from, const std::string& to, ReadOnly readOnly,
     e = errno;
     chmod(to.c_str(), existing.st_mode & 07777);
   }
-  return failWith(e, error);
+  return failWith(e, nullptr);
 }
 
-// Like Windows, a read-only file is not replaced unless it may go.
-bool replaceFile(const std::string& from, const std::string& to, ReadOnly readOnly, SystemError* error) {
+namespace {
+
+// A read-only file kept: refused as Windows refuses it.
+bool refusedAsReadOnly(const std::string& to, ReadOnly readOnly, SystemError* error) {
   struct stat existing {};
-  if (readOnly == ReadOnly::Keep && stat(to.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
-      !(existing.st_mode & S_IWUSR))
-    return failWith(EACCES, error);
-  return rename(from.c_str(), to.c_str()) == 0 || failWith(errno, error);
+  return readOnly == ReadOnly::Keep && stat(to.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+         !(existing.st_mode & S_IWUSR) && !failWith(EACCES, error);
+}
+
+}  // namespace
+
+bool replaceFile(const std::string& from, const std::string& to) {
+  if (refusedAsReadOnly(to, ReadOnly::Keep, nullptr)) return false;
+  return rename(from.c_str(), to.c_str()) == 0 || fail();
 }
 
 bool moveNewFile(NewFile& file, const std::string& to, ReadOnly readOnly, SystemError* error) {
-  struct stat existing {};
-  if (readOnly == ReadOnly::Keep && stat(to.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
-      !(existing.st_mode & S_IWUSR))
-    return failWith(EACCES, error);
+  if (refusedAsReadOnly(to, readOnly, error)) return false;
   if (file.closeAndMoveTo(to)) return true;
   const SystemError e = file.error();
   if (error) *error = e;

@@ -51,6 +51,13 @@ bool overReadOnly(const std::wstring& target, ReadOnly readOnly, SystemError* er
   return failWith(e, error);
 }
 
+// Windows refuses to replace a read-only file by itself; Wine does not.
+bool refusedAsReadOnly(const std::wstring& target, ReadOnly readOnly, SystemError* error) {
+  if (readOnly == ReadOnly::Delete) return false;
+  const DWORD a = GetFileAttributesW(target.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) && !failWith(ERROR_ACCESS_DENIED, error);
+}
+
 struct FindTraits {  // FindFirstFileW's "none" is not null
   using Handle = HANDLE;
   static HANDLE none() { return INVALID_HANDLE_VALUE; }
@@ -351,30 +358,20 @@ bool setReadOnly(const std::string& path, bool readOnly) {
 
 
 // The system refuses to copy over a read-only file, even for its owner.
-bool copyFile(const std::string& from, const std::string& to, ReadOnly readOnly, SystemError* error) {
+bool copyFile(const std::string& from, const std::string& to, ReadOnly readOnly) {
   const std::wstring source = widen(from), target = widen(to);
-  return overReadOnly(target, readOnly, error, [&] { return CopyFileW(source.c_str(), target.c_str(), FALSE) != 0; });
+  return overReadOnly(target, readOnly, nullptr, [&] { return CopyFileW(source.c_str(), target.c_str(), FALSE) != 0; });
 }
 
-bool replaceFile(const std::string& from, const std::string& to, ReadOnly readOnly, SystemError* error) {
+bool replaceFile(const std::string& from, const std::string& to) {
   const std::wstring source = widen(from), target = widen(to);
-  if (readOnly == ReadOnly::Keep) {
-    // Windows refuses it by itself; Wine does not.
-    const DWORD a = GetFileAttributesW(target.c_str());
-    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY)) return failWith(ERROR_ACCESS_DENIED, error);
-  }
-  return overReadOnly(target, readOnly, error, [&] {
-    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-  });
+  if (refusedAsReadOnly(target, ReadOnly::Keep, nullptr)) return false;
+  return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) || fail();
 }
 
 bool moveNewFile(NewFile& file, const std::string& to, ReadOnly readOnly, SystemError* error) {
   const std::wstring target = widen(to);
-  if (readOnly == ReadOnly::Keep) {
-    // Windows refuses it by itself; Wine does not.
-    const DWORD a = GetFileAttributesW(target.c_str());
-    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY)) return failWith(ERROR_ACCESS_DENIED, error);
-  }
+  if (refusedAsReadOnly(target, readOnly, error)) return false;
   return overReadOnly(target, readOnly, error, [&] {
     if (file.closeAndMoveTo(to)) return true;
     SetLastError(static_cast<DWORD>(file.error().code));

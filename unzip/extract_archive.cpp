@@ -115,28 +115,30 @@ const size_t kFilesAtOnce = 2 * kWriters;  // queued or being written
 // ".vrelok-part", ".2.vrelok-part", ".3.vrelok-part", ...
 std::string temporaryName(size_t i) { return i == 0 ? kTemporaryName : "." + std::to_string(i + 1) + kTemporaryName; }
 
-// Its place among the temporary names, whatever the case; -1 for another name.
-long temporaryIndex(const std::string& fileName) {
+// The number in a name a temporary file of this or an earlier unpacking may
+// have, whatever the case: "" for ".vrelok-part", "5" for ".5.vrelok-part";
+// none for another name.
+std::optional<std::string> temporaryNumber(const std::string& fileName) {
   const std::string lower = nameKey(fileName);
   const size_t tail = sizeof kTemporaryName - 1;
-  if (lower.size() < tail || lower.compare(lower.size() - tail, tail, kTemporaryName) != 0) return -1;
-  if (lower.size() == tail) return 0;
-  const std::string number = lower.substr(1, lower.size() - tail - 1);
-  if (lower[0] != '.' || number.empty() || number.size() > 6 || number[0] == '0' ||
-      number.find_first_not_of("0123456789") != std::string::npos)
-    return -1;
-  const long n = std::stol(number);
-  return n >= 2 ? n - 1 : -1;
+  if (lower.size() < tail || lower.compare(lower.size() - tail, tail, kTemporaryName) != 0) return std::nullopt;
+  if (lower.size() == tail) return std::string();
+  if (lower[0] != '.' || lower.size() == tail + 1 || lower.find_first_not_of("0123456789", 1) != lower.size() - tail)
+    return std::nullopt;
+  return lower.substr(1, lower.size() - tail - 1);
 }
 
-// Names a temporary file of this or an earlier unpacking may have, whatever
-// the number: such an entry is left out, such a file cleaned away.
-bool isTemporaryName(const std::string& fileName) {
-  const std::string lower = nameKey(fileName);
-  const size_t tail = sizeof kTemporaryName - 1;
-  if (lower.size() < tail || lower.compare(lower.size() - tail, tail, kTemporaryName) != 0) return false;
-  return lower.size() == tail || (lower[0] == '.' && lower.size() > tail + 1 &&
-                                  lower.find_first_not_of("0123456789", 1) == lower.size() - tail);
+// Such an entry is left out, such a file cleaned away.
+bool isTemporaryName(const std::string& fileName) { return temporaryNumber(fileName).has_value(); }
+
+// Its place among the temporary names; -1 for a name outside them.
+long temporaryIndex(const std::string& fileName) {
+  const std::optional<std::string> number = temporaryNumber(fileName);
+  if (!number) return -1;
+  if (number->empty()) return 0;
+  if (number->size() > 6 || (*number)[0] == '0') return -1;
+  const long n = std::stol(*number);
+  return n >= 2 ? n - 1 : -1;
 }
 
 // Something that is not a temporary file of this unpacking has this name in
